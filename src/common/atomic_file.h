@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file reads and crash-safe replacement: new content goes to a temporary
+// file beside the old one, is flushed to disk and renamed over it, so a crash,
+// kill or full disk leaves either the old file or the new one, never a mix.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nuvelo {
+
+// The whole file, or nothing when it cannot be opened or read (a folder, no access).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+// Replaces (or creates) `path` with `bytes`. False on any failure; the old file
+// is then untouched and no temporary file is left behind.
+bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// Creates an empty file when nothing exists at `path`. False when that fails.
+bool ensureFileExists(const std::filesystem::path& path);
+
+}  // namespace nuvelo

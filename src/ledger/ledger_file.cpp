@@ -1,0 +1,82 @@
+#include "ledger/ledger_file.h"
+
+#include "common/sjis.h"
+
+namespace nuvelo {
+namespace {
+
+std::string fieldBytes(std::u32string_view text, std::size_t width) {
+  std::string b = sjis::encode(text);
+  // Cut without splitting a double-byte character, then fill with spaces.
+  if (b.size() > width) {
+    std::size_t i = 0;
+    for (char32_t c : text) {
+      const std::size_t w = sjis::encodedWidth(c);
+      if (i + w > width) break;
+      i += w;
+    }
+    b.resize(i);
+  }
+  b.resize(width, ' ');
+  return b;
+}
+
+}  // namespace
+
+DayRecord DayRecord::blank() {
+  DayRecord r;
+  r.Note = std::u32string(16, kFullSpace);
+  return r;
+}
+
+std::string encodeRecord(const DayRecord& record) {
+  return fieldBytes(record.Month.str(), 2) + fieldBytes(record.Minutes.str(), 3) + fieldBytes(record.Note.str(), 32);
+}
+
+DayRecord decodeRecord(std::string_view b) {
+  DayRecord r;
+  r.Month = sjis::decode(b.substr(0, 2));
+  r.Minutes = sjis::decode(b.substr(2, 3));
+  r.Note = sjis::decode(b.substr(5, 32));
+  return r;
+}
+
+namespace {
+// Records are compared on their month bytes only, which is what the month field decodes from.
+bool monthMatches(std::string_view file, std::size_t r, const std::string& monthBytes) {
+  return file.compare(r * kRecordBytes, 2, monthBytes) == 0;
+}
+}  // namespace
+
+void loadMonth(std::string_view file, std::u32string_view month, std::size_t recordBound, DayRecords& records) {
+  for (auto& rec : records) rec = DayRecord::blank();
+  const std::string monthBytes = fieldBytes(month, 2);
+  const std::size_t whole = file.size() / kRecordBytes;
+  std::size_t i = 0;
+  for (std::size_t r = 0; r < recordBound && r < whole && i < records.size(); ++r) {
+    if (monthMatches(file, r, monthBytes)) records[i++] = decodeRecord(file.substr(r * kRecordBytes, kRecordBytes));
+  }
+}
+
+SaveResult saveMonth(std::string_view file, std::u32string_view month, std::size_t recordBound,
+                     const DayRecords& records) {
+  SaveResult out;
+  out.bytes.assign(file);
+  const std::string monthBytes = fieldBytes(month, 2);
+  const std::size_t whole = file.size() / kRecordBytes;
+  std::size_t i = 0;
+  std::size_t r = 0;
+  for (; r < recordBound && i < records.size(); ++r) {
+    if (r >= whole) {
+      // End of file: the rest of the month goes here; a trailing piece is overwritten.
+      out.bytes.resize(r * kRecordBytes);
+      for (; i < records.size(); ++i) out.bytes += encodeRecord(records[i]);
+      break;
+    }
+    if (monthMatches(file, r, monthBytes)) out.bytes.replace(r * kRecordBytes, kRecordBytes, encodeRecord(records[i++]));
+  }
+  out.complete = (i == records.size());
+  return out;
+}
+
+}  // namespace nuvelo

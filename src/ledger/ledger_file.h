@@ -1,0 +1,50 @@
+#pragma once
+// Year ledger files REDOZAV/YYYY.pelrin: a plain run of 37-byte Shift_JIS
+// records (month 2, minutes 3, note 32 bytes), one month block of DaysInMonth
+// records for each month saved, blocks in the order of their first save.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+
+namespace nuvelo {
+
+inline constexpr std::size_t kRecordBytes = 37;
+
+struct DayRecord {
+  FixedText<2> Month;
+  FixedText<3> Minutes;
+  FixedText<32> Note;  // 16 note characters, then the half-width fill
+
+  static DayRecord blank();
+  bool operator==(const DayRecord&) const = default;
+};
+
+// Day d of the month at index d - 1.
+using DayRecords = std::vector<DayRecord>;
+
+// One record's bytes: each field's text in Shift_JIS, cut or space-filled to its byte width.
+std::string encodeRecord(const DayRecord& record);
+// 37 bytes -> record; undecodable bytes become U+FFFD.
+DayRecord decodeRecord(std::string_view bytes37);
+
+// Load: the records of `month` (two characters) in file order, at most
+// records.size() of them, scanning records 1 up to `recordBound`. A trailing
+// piece of fewer than 37 bytes counts as the end of the file. Days not found
+// stay blank.
+void loadMonth(std::string_view file, std::u32string_view month, std::size_t recordBound, DayRecords& records);
+
+struct SaveResult {
+  std::string bytes;      // the whole new file
+  bool complete = false;  // every day found a place within the bound
+};
+// Save: the month's existing records are rewritten in place, in order; at the
+// end of the file the days not yet written are appended. Everything else keeps
+// its bytes.
+SaveResult saveMonth(std::string_view file, std::u32string_view month, std::size_t recordBound,
+                     const DayRecords& records);
+
+}  // namespace nuvelo

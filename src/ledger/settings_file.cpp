@@ -1,0 +1,57 @@
+#include "ledger/settings_file.h"
+
+#include "common/atomic_file.h"
+#include "common/sjis.h"
+#include "ledger/ini_file.h"
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kValueLimit = 255;  // bytes, as a 256-byte buffer leaves
+
+// Cuts to at most `limit` bytes without splitting a double-byte character.
+std::string cutBytes(const std::string& s, std::size_t limit) {
+  if (s.size() <= limit) return s;
+  std::size_t i = 0;
+  while (i < limit) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    const std::size_t w = lead ? 2 : 1;
+    if (i + w > limit) break;
+    i += w;
+  }
+  return s.substr(0, i);
+}
+}  // namespace
+
+fs::path settingsPath(const fs::path& appFolder) { return appFolder / kSettingsFileName; }
+
+bool settingsFileExists(const fs::path& appFolder) {
+  std::error_code ec;
+  return fs::exists(settingsPath(appFolder), ec);
+}
+
+std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
+  const auto bytes = readWholeFile(settingsPath(appFolder));
+  if (!bytes) return {};
+  const auto v = ini::Document(*bytes).value(kSettingsSection, key);
+  if (!v) return {};
+  return sjis::decode(cutBytes(*v, kValueLimit));
+}
+
+bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32string_view value) {
+  const fs::path path = settingsPath(appFolder);
+  std::error_code ec;
+  std::string old;
+  if (fs::exists(path, ec)) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) return false;
+    old = *bytes;
+  }
+  ini::Document doc(old);
+  doc.set(kSettingsSection, key, sjis::encode(value));
+  return replaceFileAtomically(path, doc.bytes());
+}
+
+}  // namespace nuvelo
