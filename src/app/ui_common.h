@@ -1,0 +1,55 @@
+#pragma once
+// What every window of the diary shares: twips, the fixed-pitch Japanese font,
+// text conversion at the widget boundary, message boxes, the colour emblem.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "common/messages.h"
+
+namespace nuvelo::ui {
+
+// Twips (1/1440 inch) to pixels at the screen's logical dpi (15 twips a pixel at 96 dpi).
+int twips(int t);
+QRect twipsRect(int left, int top, int width, int height);
+
+// "ＭＳ ゴシック" when installed, else IPAGothic, else another fixed-pitch
+// Japanese font; chosen once for the whole program.
+QString diaryFontFamily();
+QFont diaryFont(double pointSize, bool bold = false);
+
+QString toQString(std::u32string_view text);
+std::u32string fromQString(const QString& text);
+
+// Sets the object name, accessible name and tooltip a widget is found by.
+void name(QWidget* w, const QString& objectName, const QString& accessibleText);
+
+// A bordered label with a solid background and no text (the emblem blocks, the tags).
+QLabel* colourBlock(QWidget* parent, const QString& objectName, const QColor& colour, const QRect& geometry,
+                    const QString& accessibleText);
+
+// A horizontal line of the raised rule.
+QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colour, int x1, int x2, int y,
+                  int pixelWidth);
+
+// Message boxes: one OK button, the icon by kind, the title by messageTitle().
+class QtMessages : public Messages {
+ public:
+  explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget* parent) { parent_ = parent; }
+  void show(MessageKind kind, const std::u32string& text) override;
+
+ private:
+  QWidget* parent_;
+};
+
+inline const QColor kBlue{0, 0, 255};
+inline const QColor kYellow{255, 255, 0};
+inline const QColor kRed{255, 0, 0};
+
+}  // namespace nuvelo::ui
