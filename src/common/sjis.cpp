@@ -15,7 +15,7 @@ namespace {
 // Code page 932 is small and fixed, so it is read out of iconv once into two
 // tables; every conversion afterwards is plain indexing.
 struct Tables {
-  std::array<char32_t, 256> single{};                // lead byte alone; 0 = not a single-byte character
+  std::array<char32_t, 256> single{};                            // lead byte alone; 0 = not a single-byte character
   std::vector<char32_t> pair = std::vector<char32_t>(65536, 0);  // lead*256+trail; 0 = undefined
   std::vector<std::uint16_t> reverse = std::vector<std::uint16_t>(65536, 0);  // BMP char -> code; 0 = none
   std::array<bool, 256> isLead{};
@@ -36,13 +36,16 @@ char32_t convertOne(iconv_t cd, const char* bytes, std::size_t len) {
 
 Tables build() {
   iconv_t cd = iconv_open("UTF-32LE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: CP932 is not available");
+  if (cd == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr): iconv's error value
+    throw std::runtime_error("iconv: CP932 is not available");
   Tables t;
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     const char32_t u = convertOne(cd, &c, 1);
-    if (u != 0 || b == 0) t.single[b] = u;
-    else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) t.isLead[b] = true;
+    if (u != 0 || b == 0)
+      t.single[b] = u;
+    else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+      t.isLead[b] = true;
   }
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (!t.isLead[lead]) continue;
@@ -57,7 +60,8 @@ Tables build() {
   // The reverse direction comes from iconv as well, so that characters with two
   // codes (NEC and IBM duplicates) encode the way the code page prefers.
   iconv_t back = iconv_open("CP932", "UTF-32LE");
-  if (back == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: CP932 is not available");
+  if (back == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
+    throw std::runtime_error("iconv: CP932 is not available");
   auto encodeOne = [&](char32_t u) -> std::uint16_t {
     char32_t in[1] = {u};
     char* inp = reinterpret_cast<char*>(in);

@@ -31,9 +31,7 @@ bool isBlankText(std::u32string_view text) {
   return true;
 }
 
-std::u32string leftChars(std::u32string_view text, std::size_t n) {
-  return std::u32string(text.substr(0, n));
-}
+std::u32string leftChars(std::u32string_view text, std::size_t n) { return std::u32string(text.substr(0, n)); }
 
 std::u32string rightChars(std::u32string_view text, std::size_t n) {
   return n >= text.size() ? std::u32string(text) : std::u32string(text.substr(text.size() - n));
@@ -212,8 +210,10 @@ std::u32string fromUtf8(std::string_view s) {
           if ((cb & 0xC0) != 0x80) ok = false;
           v = (v << 6) | (cb & 0x3F);
         }
-        if (ok) c = v;
-        else len = 1;
+        if (ok)
+          c = v;
+        else
+          len = 1;
       }
     }
     out += c;

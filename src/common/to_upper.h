@@ -16,7 +16,7 @@ namespace nuvelo {
 std::u32string ToUpper(int mode, std::u32string_view text, Messages& messages);
 
 // The two modes as plain functions, for code whose mode is fixed.
-std::u32string rightAligned(std::u32string_view text, std::size_t width);   // last `width` of mode 1
+std::u32string rightAligned(std::u32string_view text, std::size_t width);     // last `width` of mode 1
 std::u32string fullWidthFilled(std::u32string_view text, std::size_t width);  // first `width` of mode 3
 
 }  // namespace nuvelo

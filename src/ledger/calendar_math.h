@@ -11,9 +11,15 @@ constexpr int daysInYear(long long y) { return isLeapYear(y) ? 366 : 365; }
 // Days of month m of year y; months outside 1-12 count 31 days.
 constexpr int daysInMonth(long long y, long long m) {
   switch (m) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return isLeapYear(y) ? 29 : 28;
-    default: return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return isLeapYear(y) ? 29 : 28;
+    default:
+      return 31;
   }
 }
 

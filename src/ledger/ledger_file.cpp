@@ -73,7 +73,8 @@ SaveResult saveMonth(std::string_view file, std::u32string_view month, std::size
       for (; i < records.size(); ++i) out.bytes += encodeRecord(records[i]);
       break;
     }
-    if (monthMatches(file, r, monthBytes)) out.bytes.replace(r * kRecordBytes, kRecordBytes, encodeRecord(records[i++]));
+    if (monthMatches(file, r, monthBytes))
+      out.bytes.replace(r * kRecordBytes, kRecordBytes, encodeRecord(records[i++]));
   }
   out.complete = (i == records.size());
   return out;

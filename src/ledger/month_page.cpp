@@ -16,8 +16,7 @@ constexpr char32_t kWeekdays[] = U"日月火水木金土";
 const std::u32string kSampleLine = U" 1 月 120分 13000編 あいうえおかきくけこさしすせそた";
 }  // namespace
 
-MonthPage::MonthPage()
-    : caption(U"1998年12月度"), totalTime(U"月計 999時間 59分"), totalRepetitions(U"月計100000偏") {
+MonthPage::MonthPage() : caption(U"1998年12月度"), totalTime(U"月計 999時間 59分"), totalRepetitions(U"月計100000偏") {
   for (auto& l : lines) l.text = kSampleLine;
 }
 
@@ -27,9 +26,7 @@ std::u32string monthCaption(std::u32string_view cym) {
   return leftChars(cym, 4) + U"年" + (m >= 10 ? mm : U" " + decimalText(m)) + U"月度";
 }
 
-std::u32string repetitionsColumn(std::int64_t reps) {
-  return rightAligned(leftChars(decimalText(reps), 5), 5);
-}
+std::u32string repetitionsColumn(std::int64_t reps) { return rightAligned(leftChars(decimalText(reps), 5), 5); }
 
 std::u32string dayLineText(int day, int weekday, std::u32string_view minutes3, std::int64_t reps,
                            std::u32string_view note16) {
@@ -54,8 +51,7 @@ std::int64_t minutesOnPage(const MonthPage& page, int days) {
 void writeMonthTotals(Diary& diary, std::int64_t minuteTotal) {
   const double rate = valueOf(diary.state.Rhythm);
   diary.page.totalTime = U"月計 " + decimalText(minuteTotal / 60) + U"時間 " + decimalText(minuteTotal % 60) + U"分";
-  diary.page.totalRepetitions =
-      U"月計 " + groupedText(repetitions(static_cast<double>(minuteTotal), rate)) + U"遍";
+  diary.page.totalRepetitions = U"月計 " + groupedText(repetitions(static_cast<double>(minuteTotal), rate)) + U"遍";
 }
 
 int Days_SET(Diary& diary) {

@@ -12,18 +12,22 @@ std::u32string steppedYearMonth(std::u32string_view cym, int index) {
   if (m > 12) m = 12;
   std::u32string month;
   if (index == 0) {
-    if (m <= 8) month = U"0" + decimalText(m + 1);
-    else if (m <= 11) month = decimalText(m + 1);
+    if (m <= 8)
+      month = U"0" + decimalText(m + 1);
+    else if (m <= 11)
+      month = decimalText(m + 1);
     else {
       month = U"01";
       year = decimalText(integerValueOf(year) + 1);
     }
   } else {
-    if (m >= 2 && m <= 10) month = U"0" + decimalText(m - 1);
+    if (m >= 2 && m <= 10)
+      month = U"0" + decimalText(m - 1);
     else if (m == 1) {
       month = U"12";
       year = decimalText(integerValueOf(year) - 1);
-    } else month = decimalText(m - 1);
+    } else
+      month = decimalText(m - 1);
   }
   return fixedText(year + month, 6);
 }

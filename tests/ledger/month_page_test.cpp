@@ -108,9 +108,9 @@ TEST_F(MonthPageTest, RepetitionsAreTruncatedAfterDividingFirst) {
     const char* minutes;
     const char32_t* column;
   };
-  for (const Case& c : {Case{U"3000", " 69", U" 3449"}, Case{U"2400", " 11", U"  439"},
-                        Case{U"3000", " 25", U" 1250"}, Case{U"3000", "120", U" 6000"},
-                        Case{U"3000", "  0", U"    0"}, Case{U"9999", "999", U"16648"} /* 166483: first five digits */}) {
+  for (const Case& c : {Case{U"3000", " 69", U" 3449"}, Case{U"2400", " 11", U"  439"}, Case{U"3000", " 25", U" 1250"},
+                        Case{U"3000", "120", U" 6000"}, Case{U"3000", "  0", U"    0"},
+                        Case{U"9999", "999", U"16648"} /* 166483: first five digits */}) {
     writeYear("1998", block("12", 31, {c.minutes}));
     diary.state.Rhythm = c.rate;
     build(U"199812");
@@ -167,8 +167,8 @@ TEST_F(StartUp, BrokenSettingsFileEndsWithoutTouchingIt) {
     std::ofstream("NUVELO.INI", std::ios::binary) << content;
     EXPECT_FALSE(Form_Load(d)) << content;
     ASSERT_EQ(m.entries.size(), 1u);
-    EXPECT_EQ(m.entries[0], (RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0",
-                                                     U"INIﾌｧｲﾙが壊れています GetDB_SET"}));
+    EXPECT_EQ(m.entries[0],
+              (RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0", U"INIﾌｧｲﾙが壊れています GetDB_SET"}));
     EXPECT_EQ(s.closed, 1);
     EXPECT_EQ(s.settingsShown, 0);
     std::ifstream in("NUVELO.INI", std::ios::binary);

@@ -2,10 +2,10 @@
 // A fresh folder for one test, removed afterwards; optionally the current folder
 // for the test's duration (the diary looks for its files in the current folder).
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace nuvelo::testing {
 
