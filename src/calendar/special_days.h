@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,16 +16,20 @@ class SpecialDays {
  public:
   static constexpr int kTableRows = 37;
   static constexpr int kHolidays = 14;
+  // Rows (counted from 1) whose keys the equinox rule writes for the year shown.
+  static constexpr int kSpringRow = 29;
+  static constexpr int kAutumnRow = 33;
 
   // The page build asks for a refill before its first lookup.
   void requestFill() { SpecialDayTableState = 1; }
 
   // True when day d of the month in `currentYearMonth` has a label; `label`
   // then holds it filled with full-width spaces to 16 characters. Otherwise
-  // false and `label` is left as it was.
+  // false and `label` is left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET".
   bool Aniv_SET(std::u32string_view currentYearMonth, int d, std::u32string& label, Messages& messages);
 
   // Sets `mark` to 1 and returns true when day d is a national holiday; otherwise 0 and false.
+  // Failures show "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.
   bool Holiday_SET(std::u32string_view currentYearMonth, int d, int& mark, Messages& messages);
 
   struct Row {
@@ -37,17 +42,26 @@ class SpecialDays {
   std::int16_t tableState() const { return SpecialDayTableState; }
 
  private:
+  void fillTable();
+  void applyEquinoxRule(std::int16_t year);
+  void rebuildHolidayList(std::int16_t year);
+
   std::array<Row, kTableRows> SpecialDayTable{};
   std::array<std::u32string, kHolidays> HolidayList{};
   std::int16_t HolidayListYear = 0;
   std::int16_t SpecialDayTableState = 0;
+  // The year whose equinox keys rows 29 and 33 hold; the fill never touches
+  // them, so the rule needs to run again only for another year.
+  std::optional<std::int16_t> equinoxKeysYear_;
 };
 
 struct EquinoxDays {
   int spring;
   int autumn;
+  bool operator==(const EquinoxDays&) const = default;
 };
 // The equinox rule for year y (16-bit arithmetic, floor toward minus infinity).
+// Throws nuvelo::Failure when y - 1980 leaves the 16-bit range.
 EquinoxDays equinoxDays(std::int16_t year);
 
 }  // namespace nuvelo
