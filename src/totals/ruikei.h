@@ -1,0 +1,35 @@
+#pragma once
+// 累計: the grand total of every minute recorded in the year ledger files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "ledger/diary.h"
+
+namespace nuvelo {
+
+// The years whose ledger files count; the settings dialog accepts exactly these.
+inline constexpr int kFirstTotalYear = 1972;
+inline constexpr int kLastTotalYear = 2032;
+
+// Minutes of one year file's bytes: the value of the minutes field of every
+// whole record, records 1 up to the year's day count. A trailing piece of
+// fewer than 37 bytes is the end of the file.
+std::int64_t yearMinuteTotal(std::string_view file, int year);
+
+// Minutes of REDOZAV/1972.pelrin ... 2032.pelrin under appFolder. Years without a
+// file count nothing and no file is created. Throws Failure when a file that
+// exists cannot be read.
+std::int64_t ledgerMinuteTotal(const std::filesystem::path& appFolder);
+
+// "【累計】\r\n{h}時間 {m}分\r\n{reps}遍". Everything is 64-bit, so totals of
+// 32,768 hours and more are shown rather than overflowing.
+std::u32string totalsMessage(std::int64_t minuteTotal, std::u32string_view rhythm);
+
+// Menu 累計: sums every year ledger file and shows the totals as one
+// information message; on failure "累計処理ｴﾗｰ Ruikei" and no totals.
+void Ruikei(Diary& diary);
+
+}  // namespace nuvelo
