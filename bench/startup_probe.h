@@ -1,0 +1,33 @@
+#pragma once
+// Shared by the two start-up probes: tells the benchmark through a pipe when the
+// window has painted for the first time, then ends the program.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <cstdlib>
+#include <unistd.h>
+
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      // Queued: runs once the whole window, children included, has been painted.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [] {
+            if (const char* fd = std::getenv("NUVELO_PROBE_FD")) {
+              const char byte = 1;
+              (void)!::write(std::atoi(fd), &byte, 1);
+            }
+            QCoreApplication::quit();
+          },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
+};

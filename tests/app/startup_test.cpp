@@ -1,0 +1,240 @@
+// Start-up: the load runs before the main window exists; a broken settings file
+// or a cancelled first run ends the program without one.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/qt_shell.h"
+#include "app/startup.h"
+#include "app/ui_common.h"
+#include "ledger/settings_file.h"
+#include "support/fake_shell.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using nuvelo::Diary;
+using nuvelo::MessageKind;
+using nuvelo::RecordedMessages;
+using nuvelo::testing::FakeShell;
+using nuvelo::testing::TempFolder;
+using nuvelo::ui::FrmMain;
+
+namespace {
+
+bool mainWindowShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain") && w->isVisible()) return true;
+  return false;
+}
+
+// Also notes, for each message, whether a main window was already on screen.
+struct WatchedMessages : RecordedMessages {
+  std::vector<bool> windowShownAt;
+  void show(MessageKind kind, const std::u32string& text) override {
+    windowShownAt.push_back(mainWindowShown());
+    RecordedMessages::show(kind, text);
+  }
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+struct Start {
+  WatchedMessages messages;
+  FakeShell shell;
+  Diary diary{messages, shell};
+  std::unique_ptr<FrmMain> window;
+  void run() { window = nuvelo::ui::startUp(diary); }
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void brokenSettingsEndWithoutWindow_data();
+  void brokenSettingsEndWithoutWindow();
+  void startsOnSettingsMonth_data();
+  void startsOnSettingsMonth();
+  void anotherFolderIsFirstRun();
+  void firstRunSavedShowsWelcomeBeforeWindow();
+  void shellTakesTheWindow();
+  void closingWindowEndsProgram();
+  void welcomeBoxDoesNotEndProgram();
+};
+
+void StartupTest::brokenSettingsEndWithoutWindow_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::newRow("letters") << QByteArray("[PERN]\r\nRIZUMU=3000\r\nNOWYM=abc\r\n");
+  QTest::newRow("empty") << QByteArray("[PERN]\r\nRIZUMU=3000\r\nNOWYM=\r\n");
+  QTest::newRow("missing") << QByteArray("[PERN]\r\nRIZUMU=3000\r\n");
+}
+
+void StartupTest::brokenSettingsEndWithoutWindow() {
+  QFETCH(QByteArray, ini);
+  TempFolder folder(true);
+  writeFile(folder.path() / "NUVELO.INI", ini.toStdString());
+  Start s;
+  s.run();
+  QVERIFY(!s.window);
+  QVERIFY(!mainWindowShown());
+  QCOMPARE(s.messages.entries.size(), std::size_t{1});
+  QCOMPARE(s.messages.entries[0].kind, MessageKind::Critical);
+  QVERIFY(s.messages.entries[0].text == U"INIﾌｧｲﾙが壊れています GetDB_SET");
+  QCOMPARE(s.shell.settingsShown, 0);
+  // The file is left for the user to correct.
+  std::ifstream in(folder.path() / "NUVELO.INI", std::ios::binary);
+  QCOMPARE(QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})), ini);
+}
+
+void StartupTest::startsOnSettingsMonth_data() {
+  QTest::addColumn<QString>("month");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("days");
+  QTest::newRow("28-day February") << "199902" << "1999年 2月度" << 28;
+  QTest::newRow("29-day February") << "199602" << "1996年 2月度" << 29;
+  QTest::newRow("April") << "199604" << "1996年 4月度" << 30;
+  QTest::newRow("December") << "199812" << "1998年12月度" << 31;
+}
+
+void StartupTest::startsOnSettingsMonth() {
+  QFETCH(QString, month);
+  QFETCH(QString, caption);
+  QFETCH(int, days);
+  TempFolder folder(true);
+  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=" + month.toStdString() + "\r\n");
+  Start s;
+  s.run();
+  QVERIFY(s.window);
+  QVERIFY(s.window->isVisible());
+  QCOMPARE(s.window->findChild<QLabel*>("lblYYYYMM")->text(), caption);
+  for (int d = 1; d <= 31; ++d) QCOMPARE(s.window->dayLabel(d)->isVisible(), d <= days);
+  QVERIFY(s.messages.entries.empty());
+  QVERIFY(fs::is_directory(folder.path() / "REDOZAV"));
+  QCOMPARE(s.shell.settingsShown, 0);
+}
+
+void StartupTest::anotherFolderIsFirstRun() {
+  TempFolder home;
+  writeFile(home.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  TempFolder elsewhere(true);
+  Start s;
+  bool windowDuringDialog = true;
+  s.shell.onSettings = [&](Diary& d) {
+    windowDuringDialog = mainWindowShown();
+    d.state.SettingsCancelled = 1;
+  };
+  s.run();
+  QCOMPARE(s.shell.settingsShown, 1);
+  QVERIFY(!windowDuringDialog);
+  QVERIFY(!s.window);
+  QVERIFY(!mainWindowShown());
+  QVERIFY(s.messages.entries.empty());
+  QCOMPARE(s.diary.state.AppFolder, elsewhere.path());
+  QVERIFY(fs::is_directory(elsewhere.path() / "REDOZAV"));
+  QVERIFY(!fs::exists(elsewhere.path() / "NUVELO.INI"));
+  QVERIFY(!fs::exists(home.path() / "REDOZAV"));
+}
+
+void StartupTest::firstRunSavedShowsWelcomeBeforeWindow() {
+  TempFolder folder(true);
+  Start s;
+  s.shell.onSettings = [&](Diary& d) {
+    nuvelo::writeSetting(d.state.AppFolder, "RIZUMU", U"3000");
+    nuvelo::writeSetting(d.state.AppFolder, "NOWYM", U"199812");
+    d.state.CurrentYearMonth = U"199812";
+    d.state.Rhythm = U"3000";
+    d.state.SettingsCancelled = 0;
+  };
+  s.run();
+  QVERIFY(s.window);
+  QVERIFY(s.window->isVisible());
+  QCOMPARE(s.window->findChild<QLabel*>("lblYYYYMM")->text(), QStringLiteral("1998年12月度"));
+  QCOMPARE(s.messages.entries.size(), std::size_t{1});
+  QCOMPARE(s.messages.entries[0].kind, MessageKind::Information);
+  QVERIFY(s.messages.entries[0].text == U"さぁ、大勝利していきましょう！！");
+  QCOMPARE(s.messages.windowShownAt, std::vector<bool>{false});
+}
+
+void StartupTest::shellTakesTheWindow() {
+  TempFolder folder(true);
+  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  WatchedMessages messages;
+  nuvelo::ui::QtShell shell;
+  Diary diary(messages, shell);
+  auto window = nuvelo::ui::startUp(diary, &shell);
+  QVERIFY(window);
+  QCOMPARE(shell.mainWindow(), window.get());
+  diary.closeMainWindow();  // what 終了 does
+  QVERIFY(!window->isVisible());
+}
+
+void StartupTest::closingWindowEndsProgram() {
+  TempFolder folder(true);
+  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  Start s;
+  s.run();
+  QVERIFY(s.window);
+  bool endedByClose = false;
+  QTimer::singleShot(0, s.window.get(), [&] {
+    endedByClose = true;
+    s.window->close();
+  });
+  QTimer stillRunning;  // the close did not end the program
+  stillRunning.setSingleShot(true);
+  QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  stillRunning.start(10000);
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(endedByClose);
+}
+
+// The real welcome box closes before the event loop runs; that must not end the
+// program as the closing of its last window.
+void StartupTest::welcomeBoxDoesNotEndProgram() {
+  TempFolder folder(true);
+  nuvelo::ui::QtMessages messages;
+  FakeShell shell;
+  Diary diary(messages, shell);
+  shell.onSettings = [&](Diary& d) {
+    d.state.CurrentYearMonth = U"199812";
+    d.state.Rhythm = U"3000";
+    d.state.SettingsCancelled = 0;
+  };
+  QString boxText;
+  QTimer answer;  // presses OK on the box once it is up
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxText = box->text();
+      box->accept();
+    }
+  });
+  answer.start(20);
+  auto window = nuvelo::ui::startUp(diary);
+  answer.stop();
+  QCOMPARE(boxText, QStringLiteral("さぁ、大勝利していきましょう！！"));
+  QVERIFY(window);
+
+  bool stillShownInLoop = false;
+  QTimer::singleShot(200, window.get(), [&] {
+    stillShownInLoop = window->isVisible();
+    window->close();
+  });
+  QTimer stillRunning;
+  stillRunning.setSingleShot(true);
+  QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  stillRunning.start(10000);
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(stillShownInLoop);
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
