@@ -73,19 +73,6 @@ void setLabelText(QLabel* l, const QString& text) {
 }
 
 // Three adjacent blocks, blue, yellow and red: the program's emblem.
-QIcon emblemIcon() {
-  QPixmap pm(48, 48);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  const QColor colours[] = {kBlue, kYellow, kRed};
-  for (int i = 0; i < 3; ++i) {
-    const QRect block(i * 16, 4, 16, 40);
-    p.fillRect(block, colours[i]);
-    p.setPen(Qt::black);
-    p.drawRect(block.adjusted(0, 0, -1, -1));
-  }
-  return QIcon(pm);
-}
 
 }  // namespace
 
@@ -129,7 +116,7 @@ FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Nuvelo"));
   setAccessibleName(QStringLiteral("Nuvelo"));
-  setWindowIcon(emblemIcon());
+  setWindowIcon(programIcon());
   // Fixed single border: a close box, no minimise or maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
 namespace nuvelo::ui {
@@ -77,6 +79,20 @@ QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colo
   p.setColor(QPalette::Window, colour);
   w->setPalette(p);
   return w;
+}
+
+QIcon programIcon() {
+  QPixmap pm(48, 48);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  const QColor colours[] = {kBlue, kYellow, kRed};
+  for (int i = 0; i < 3; ++i) {
+    const QRect block(i * 16, 4, 16, 40);
+    p.fillRect(block, colours[i]);
+    p.setPen(Qt::black);
+    p.drawRect(block.adjusted(0, 0, -1, -1));
+  }
+  return QIcon(pm);
 }
 
 void QtMessages::show(MessageKind kind, const std::u32string& text) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -47,6 +48,9 @@ class QtMessages : public Messages {
  private:
   QWidget* parent_;
 };
+
+// The program icon: the emblem's three blocks, blue, yellow and red.
+QIcon programIcon();
 
 inline const QColor kBlue{0, 0, 255};
 inline const QColor kYellow{255, 255, 0};
