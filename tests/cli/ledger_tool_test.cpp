@@ -1,0 +1,414 @@
+// nuvelo-ledger: check, export and import over in-memory streams.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/ledger_fixture.h"
+#include "recording/entry_check.h"
+
+namespace nuvelo::testing {
+namespace {
+
+using ledger_tool::checkFolder;
+using ledger_tool::checkLedgerBytes;
+using ledger_tool::checkNowym;
+using ledger_tool::Finding;
+
+const std::u32string kFull16(16, kFullSpace);
+
+std::string str(const std::u32string& s) { return toUtf8(s); }
+
+// ---- check -----------------------------------------------------------------
+
+TEST(LedgerCheck, HealthyFolderChecksClean) {
+  LedgerFolder f;
+  // Months saved out of calendar order, a leap February, a full year elsewhere.
+  f.writeLedger(1996, monthBlock(1996, 3, {{5, {U" 69", U"勝利"}}}) + monthBlock(1996, 2, {{29, {U"120", U""}}}) +
+                          monthBlock(1996, 1));
+  std::string full;
+  for (int m = 12; m >= 1; --m) full += monthBlock(1998, m, {{1, {U"005", U"ABCｱｲｳ"}}});
+  f.writeLedger(1998, full);
+  f.writeLedger(1999, "");  // a year the diary has only opened
+
+  EXPECT_EQ(checkFolder(f.path()), std::vector<Finding>{});
+  const ToolRun r = runTool({"check", f.path().string()});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+struct LedgerAnomaly {
+  const char* name;
+  std::string bytes;  // REDOZAV/1998.pelrin
+  std::size_t record;
+  const char* says;
+};
+
+std::string withNoteBytes(std::string block, std::size_t day, std::string_view noteBytes) {
+  block.replace((day - 1) * kRecordBytes + 5, noteBytes.size(), noteBytes);
+  return block;
+}
+
+std::string twelveMonths1998() {
+  std::string s;
+  for (int m = 1; m <= 12; ++m) s += monthBlock(1998, m);
+  return s;
+}
+
+const LedgerAnomaly kLedgerAnomalies[] = {
+    {"TrailingPiece", monthBlock(1998, 12) + "12 5 ", 32, "length 1152 bytes is not a multiple of 37"},
+    {"MonthOutOfRange", recordBytes(U"13", U"  5", U""), 1, "month field \"13\" is not 01-12"},
+    {"BlankMonthField", monthBlock(1998, 1) + recordBytes(U"  ", U"   ", U""), 32, "month field \"  \" is not 01-12"},
+    {"SecondBlockOfMonth", monthBlock(1998, 12) + monthBlock(1998, 11) + monthBlock(1998, 12), 62,
+     "another block of month 12 starts here (the first starts at record 1)"},
+    {"RunLongerThanMonth", monthBlock(1998, 1) + monthBlock(1998, 1), 32, "another block of month 01"},
+    {"ShortBlock", monthBlock(1998, 2).substr(0, 20 * kRecordBytes), 1,
+     "the block of month 02 has 20 records, the month has 28 days"},
+    {"MoreRecordsThanDays", twelveMonths1998() + recordBytes(U"01", U"   ", U""), 366,
+     "the file holds 366 records, the year has 365 days"},
+    {"InvalidShiftJisInNote", withNoteBytes(monthBlock(1998, 12), 3, "\x81\x20"), 3,
+     "note field holds bytes that are not valid Shift_JIS (byte 1 of the field: 0x81)"},
+    {"MinutesWithLetter", monthBlock(1998, 12, {{5, {U"1a ", U""}}}), 5,
+     "minutes field \"1a \" is neither right-aligned digits nor blank"},
+    {"MinutesLeftAligned", monthBlock(1998, 12, {{7, {U"12 ", U""}}}), 7, "minutes field \"12 \""},
+};
+
+class LedgerAnomalyTest : public ::testing::TestWithParam<LedgerAnomaly> {};
+
+TEST_P(LedgerAnomalyTest, IsFoundAndNamedAlone) {
+  const LedgerAnomaly& c = GetParam();
+  const auto findings = checkLedgerBytes(c.bytes, "1998.pelrin", 1998);
+  ASSERT_EQ(findings.size(), 1u) << (findings.empty() ? "" : ledger_tool::findingLine(findings[0]));
+  EXPECT_EQ(findings[0].file, "REDOZAV/1998.pelrin");
+  EXPECT_EQ(findings[0].record, c.record);
+  EXPECT_NE(findings[0].what.find(c.says), std::string::npos) << findings[0].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LedgerAnomalyTest, ::testing::ValuesIn(kLedgerAnomalies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LedgerCheck, LeapYearDecidesTheDaysOfFebruaryAndTheYear) {
+  // 29 February records are right in 1996 and one too many in 1998's bound.
+  EXPECT_TRUE(checkLedgerBytes(monthBlock(1996, 2), "1996.pelrin", 1996).empty());
+  std::string leapYear;
+  for (int m = 1; m <= 12; ++m) leapYear += monthBlock(1996, m);
+  EXPECT_TRUE(checkLedgerBytes(leapYear, "1996.pelrin", 1996).empty());
+  // In 1998 the 29th record is a second, one-record block of February.
+  const auto f = checkLedgerBytes(monthBlock(1996, 2), "1998.pelrin", 1998);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].record, 29u);
+  EXPECT_NE(f[0].what.find("another block of month 02"), std::string::npos);
+  EXPECT_EQ(f[1].record, 29u);
+  EXPECT_NE(f[1].what.find("the block of month 02 has 1 records, the month has 28 days"), std::string::npos);
+}
+
+TEST(LedgerCheck, FileNameThatIsNoYearIsNamed) {
+  LedgerFolder f;
+  writeBytes(f.path() / "REDOZAV" / "copy.pelrin", monthBlock(1998, 1));
+  const auto findings = checkFolder(f.path());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].file, "REDOZAV/copy.pelrin");
+  EXPECT_EQ(findings[0].record, 0u);
+}
+
+struct NowymCase {
+  const char32_t* nowym;
+  const char* says;  // nullptr: healthy
+};
+
+const NowymCase kNowymCases[] = {
+    {U"199812", nullptr},
+    {U"203201", nullptr},
+    {U"abcdef", "does not read as a number"},
+    {U"", "does not read as a number"},
+    {U"1998/12", "does not read as a number"},
+    {U"199813", "has the month \"13\""},
+    {U"199800", "has the month \"00\""},
+    {U"1998", "has the month \"  \""},
+    {U"19981", "has the month \"1 \""},
+};
+
+class NowymTest : public ::testing::TestWithParam<NowymCase> {};
+
+TEST_P(NowymTest, ReadAsTheStartUpDoes) {
+  const NowymCase& c = GetParam();
+  const auto findings = checkNowym(c.nowym);
+  if (c.says == nullptr) {
+    EXPECT_TRUE(findings.empty()) << findings[0].what;
+    return;
+  }
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].file, "NUVELO.INI");
+  EXPECT_NE(findings[0].what.find(c.says), std::string::npos) << findings[0].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NowymTest, ::testing::ValuesIn(kNowymCases));
+
+TEST(LedgerCheck, MissingNowymKeyAndBrokenLedgerGiveOneLineEach) {
+  LedgerFolder f;
+  writeBytes(f.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\n");
+  f.writeLedger(1998, recordBytes(U"13", U"  5", U"") + "x");
+  const ToolRun r = runTool({"check", f.path().string()});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out,
+            "NUVELO.INI: NOWYM \"\" does not read as a number; the diary refuses to start (INIﾌｧｲﾙが壊れています "
+            "GetDB_SET) — NOWYMが数値として読めません\n"
+            "REDOZAV/1998.pelrin: record 1: month field \"13\" is not 01-12, so no month shows this record — "
+            "月の欄が01～12ではありません\n"
+            "REDOZAV/1998.pelrin: record 2: length 38 bytes is not a multiple of 37; the last 1 bytes are never "
+            "read — 長さが37の倍数ではありません\n");
+}
+
+// ---- export ----------------------------------------------------------------
+
+TEST(LedgerExport, RecordedDaysInCalendarOrderAsTheDiaryShowsThem) {
+  LedgerFolder f(U"199812", U"3000");
+  // March saved before January; a blank day and a day with only a note.
+  f.writeLedger(1998,
+                monthBlock(1998, 3, {{2, {U" 11", U"　前に空白"}}}) +
+                    monthBlock(1998, 1, {{5, {U" 69", U"勝利"}}, {6, {U"   ", U"ひとこと"}}, {7, {U"   ", U""}}}));
+  f.writeLedger(1997, monthBlock(1997, 12, {{31, {U"120", U""}}}));
+  const ToolRun r = runTool({"export", f.path().string()});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "\xEF\xBB\xBF"
+            "date,weekday,minutes,repetitions,note\r\n"
+            "1997-12-31,水,120,6000,\r\n"
+            "1998-01-05,月,69,3449,勝利\r\n"
+            "1998-01-06,火,,0,ひとこと\r\n"
+            "1998-03-02,月,11,550,前に空白\r\n");
+}
+
+TEST(LedgerExport, JsonLinesAndMonthRange) {
+  LedgerFolder f(U"199812", U"2400");
+  f.writeLedger(1998, monthBlock(1998, 1, {{1, {U" 11", U"あ"}}}) + monthBlock(1998, 2, {{1, {U"  5", U""}}}) +
+                          monthBlock(1998, 3, {{1, {U"   ", U"\"Ｑ\""}}}));
+  const ToolRun r = runTool({"export", "--format", "json", "--from", "199802", "--to=199803", f.path().string()});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "{\"date\":\"1998-02-01\",\"weekday\":\"日\",\"minutes\":5,\"repetitions\":200,\"note\":\"\"}\n"
+      "{\"date\":\"1998-03-01\",\"weekday\":\"日\",\"minutes\":null,\"repetitions\":0,\"note\":\"\\\"Ｑ\\\"\"}\n");
+}
+
+TEST(LedgerExport, CsvQuotesFieldsThatNeedIt) {
+  // A hand-edited note may hold half-width commas and quotes; CSV must carry them.
+  const std::vector<ledger_tool::ExportedDay> days = {{1998, 12, 5, 7, U"5", 250, U"A,\"B"}};
+  std::ostringstream out;
+  ledger_tool::writeCsv(out, days);
+  EXPECT_EQ(out.str(),
+            "\xEF\xBB\xBF"
+            "date,weekday,minutes,repetitions,note\r\n1998-12-05,土,5,250,\"A,\"\"B\"\r\n");
+}
+
+TEST(LedgerExport, ReadsOnlyWhatTheDiaryReads) {
+  // A second January block and records past the year's end never show in the diary.
+  std::string bytes = monthBlock(1998, 1, {{1, {U"  1", U""}}}) + monthBlock(1998, 1, {{1, {U"  2", U""}}});
+  const auto days = ledger_tool::recordedDays(bytes, 1998, U"3000", {});
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].minutes, U"1");
+}
+
+TEST(LedgerExport, MissingFolderIsAClearFailure) {
+  const ToolRun r = runTool({"export", "/nonexistent/nuvelo-folder"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("no such folder: /nonexistent/nuvelo-folder"), std::string::npos);
+}
+
+// ---- import ----------------------------------------------------------------
+
+ToolRun importText(const std::string& csv, const LedgerFolder& f, bool dryRun = false) {
+  std::ostringstream out, err;
+  ToolRun r;
+  r.exit = ledger_tool::runImport(csv, "days.csv", {f.path(), dryRun}, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(LedgerImport, ExportImportExportGivesTheSameCsv) {
+  LedgerFolder source(U"199812", U"3000");
+  std::string y1998;
+  y1998 += monthBlock(1998, 12, {{5, {U"120", U"素晴らしい一日"}}, {6, {U"005", U"ABCｱｲｳ"}}, {31, {U"999", U""}}});
+  y1998 += monthBlock(1998, 3, {{1, {U"   ", U"あいうえおかきくけこさしすせそた"}}});
+  source.writeLedger(1998, y1998);
+  source.writeLedger(1996, monthBlock(1996, 2, {{29, {U"  0", U"閏日"}}}));
+  const ToolRun first = runTool({"export", source.path().string()});
+  ASSERT_EQ(first.exit, 0) << first.err;
+
+  // The target has the same rate of repetitions but no ledger at all.
+  LedgerFolder target(U"199812", U"3000");
+  const ToolRun imported = importText(first.out, target);
+  EXPECT_EQ(imported.exit, 0) << imported.out << imported.err;
+  const ToolRun second = runTool({"export", target.path().string()});
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_TRUE(checkFolder(target.path()).empty());
+}
+
+TEST(LedgerImport, OtherDaysOfTheMonthKeepTheirBytes) {
+  LedgerFolder f;
+  const std::string before = monthBlock(1998, 11, {{1, {U" 30", U"霜月"}}}) +
+                             monthBlock(1998, 12, {{4, {U" 10", U"前"}}, {5, {U" 20", U"元"}}, {6, {U" 30", U"後"}}});
+  f.writeLedger(1998, before);
+  const ToolRun r = importText("date,minutes,note\r\n1998-12-05,45,新しい\r\n", f);
+  EXPECT_EQ(r.exit, 0) << r.out;
+  const std::string after = readBytes(f.ledger(1998));
+  ASSERT_EQ(after.size(), before.size());  // rewritten in place
+  const std::size_t day5 = (30 + 4) * kRecordBytes;
+  EXPECT_EQ(after.substr(0, day5), before.substr(0, day5));
+  EXPECT_EQ(after.substr(day5, kRecordBytes), recordBytes(U"12", U" 45", U"新しい"));
+  EXPECT_EQ(after.substr(day5 + kRecordBytes), before.substr(day5 + kRecordBytes));
+}
+
+TEST(LedgerImport, NewMonthIsAppendedAsAWholeBlock) {
+  LedgerFolder f;
+  const std::string before = monthBlock(1998, 3);
+  f.writeLedger(1998, before);
+  const ToolRun r = importText("date,weekday,minutes,repetitions,note\n1998-01-31,土,7,350,\n", f);
+  EXPECT_EQ(r.exit, 0) << r.out;
+  EXPECT_EQ(readBytes(f.ledger(1998)), before + monthBlock(1998, 1, {{31, {U"  7", U""}}}));
+}
+
+TEST(LedgerImport, DryRunWritesNothing) {
+  LedgerFolder f;
+  const ToolRun r = importText("date,minutes,note\n1998-12-05,45,\n1997-01-01,1,\n", f, true);
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_NE(r.out.find("days that would be imported: 2 (2 months)"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(f.path() / "REDOZAV"));
+}
+
+struct RefusedLine {
+  const char* name;
+  std::string line;  // the CSV line after the header (line 2)
+  std::string says;
+};
+
+const RefusedLine kRefusedLines[] = {
+    {"ImpossibleDate", "1998-02-29,10,", "date \"1998-02-29\" is not a day YYYY-MM-DD of 1972-2032"},
+    {"DateWithoutDashes", "19981205,10,", "date \"19981205\""},
+    {"DateBeyondCalendar", "2033-01-01,10,", "date \"2033-01-01\""},
+    {"ThousandMinutes", "1998-12-05,1000,", str(kMinutesRange)},
+    {"NegativeMinutes", "1998-12-05,-5,", str(kMinutesRange)},
+    {"LetterInMinutes", "1998-12-05,12a,", str(kMinutesInvalid)},
+    {"HalfWidthDigitInNote", "1998-12-05,10,勝利1回", str(kNoteNotFullWidth)},
+    {"SeventeenCharacters", "1998-12-05,10,あいうえおかきくけこさしすせそたち", str(kNoteTooLong)},
+    {"MinutesCheckedBeforeNote", "1998-12-05,1.5,abc", str(kMinutesInvalid)},
+    {"UnclosedQuote", "1998-12-05,10,\"あ", "a quoted field is not closed"},
+    {"QuoteInsideField", "1998-12-05,1\"0,", "a quote inside an unquoted field"},
+    {"TooFewFields", "1998-12-05,10", "expected 3 fields, found 2"},
+    {"NotUtf8", "1998-12-05,10,\x82\xA0", "not valid UTF-8"},
+};
+
+class RefusedLineTest : public ::testing::TestWithParam<RefusedLine> {};
+
+TEST_P(RefusedLineTest, IsReportedWithItsLineAndNothingIsWritten) {
+  LedgerFolder f;
+  const ToolRun r = importText("date,minutes,note\r\n" + GetParam().line + "\r\n", f);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find("days.csv: line 2: " + GetParam().says), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(f.ledger(1998)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, ::testing::ValuesIn(kRefusedLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LedgerImport, MixedFileReportsPhysicalLinesAndWritesTheRest) {
+  LedgerFolder f;
+  const auto csv = readWholeFile(std::filesystem::path(NUVELO_TEST_DATA) / "cli" / "mixed.csv");
+  ASSERT_TRUE(csv);
+  const ToolRun r = importText(*csv, f);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "days.csv: line 3: " + str(kMinutesRange) + "\n" +
+                       "days.csv: line 5: expected 3 fields, found 4 — 欄の数が見出しと違います\n"
+                       "days.csv: line 7: " +
+                       str(kNoteNotFullWidth) + "\n" +
+                       "days.csv: line 9: the date 1998-12-01 is already on line 2 — 同じ日付が2行目にあります\n"
+                       "days.csv: 取り込んだ日 / days imported: 2 (1 month), 拒否 / refused: 4\n");
+  EXPECT_EQ(readBytes(f.ledger(1998)), monthBlock(1998, 12, {{1, {U" 30", U"一日目"}}, {2, {U" 40", U""}}}));
+}
+
+TEST(LedgerImport, MonthWithUndecodableBytesIsLeftAlone) {
+  LedgerFolder f;
+  const std::string before = withNoteBytes(monthBlock(1998, 12), 3, "\x81\x20");
+  f.writeLedger(1998, before);
+  const ToolRun r = importText("date,minutes,note\n1998-12-05,45,\n", f);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find("line 2: REDOZAV/1998.pelrin: month 12 holds bytes that would change"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(readBytes(f.ledger(1998)), before);
+}
+
+TEST(LedgerImport, FullYearFileLeavesNoRoomForANewMonth) {
+  LedgerFolder f;
+  std::string before;
+  for (int m = 1; m <= 11; ++m) before += monthBlock(1998, m);
+  before += monthBlock(1998, 1);  // a stray copy takes December's place
+  before.resize(365 * kRecordBytes);
+  f.writeLedger(1998, before);
+  const ToolRun r = importText("date,minutes,note\n1998-12-05,45,\n", f);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find("month 12 has no room"), std::string::npos) << r.out;
+  EXPECT_EQ(readBytes(f.ledger(1998)), before);
+}
+
+TEST(LedgerImport, HeaderMustNameTheColumns) {
+  LedgerFolder f;
+  for (const std::string csv : {"", "date,minutes\n1998-12-05,1\n", "date,minutes,note,extra\n", "\"date,minutes\n"}) {
+    const ToolRun r = importText(csv, f);
+    EXPECT_EQ(r.exit, 1) << csv;
+    EXPECT_FALSE(r.err.empty()) << csv;
+  }
+}
+
+// ---- command line ----------------------------------------------------------
+
+class UsageErrorTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(UsageErrorTest, ExitsWithTwo) {
+  const ToolRun r = runTool(GetParam());
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(r.err.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrorTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"list"},
+                                           std::vector<std::string>{"check", "--verbose"},
+                                           std::vector<std::string>{"check", "a", "b"},
+                                           std::vector<std::string>{"export", "--format", "xml"},
+                                           std::vector<std::string>{"export", "--format"},
+                                           std::vector<std::string>{"export", "--from", "199813"},
+                                           std::vector<std::string>{"export", "--to", "1998-12"},
+                                           std::vector<std::string>{"export", "--from", "199901", "--to", "199812"},
+                                           std::vector<std::string>{"import"},
+                                           std::vector<std::string>{"import", "--dry-run"},
+                                           std::vector<std::string>{"import", "--dry-run=yes", "a.csv"},
+                                           std::vector<std::string>{"import", "a.csv", "b", "c"}));
+
+TEST(LedgerCommandLine, HelpOfEveryCommandIsInJapaneseAndEnglish) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"check", "--help"}, {"export", "-h"}, {"import", "--help"}}) {
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.exit, 0) << args[0];
+    EXPECT_NE(r.out.find("使い方"), std::string::npos) << args[0];
+    EXPECT_NE(r.out.find("Usage"), std::string::npos) << args[0];
+  }
+}
+
+TEST(LedgerCommandLine, MissingFolderOrFileIsReportedNotACrash) {
+  const ToolRun check = runTool({"check", "/nonexistent/nuvelo-folder"});
+  EXPECT_EQ(check.exit, 1);
+  EXPECT_NE(check.err.find("no such folder"), std::string::npos);
+  const ToolRun import = runTool({"import", "/nonexistent/days.csv"});
+  EXPECT_EQ(import.exit, 1);
+  EXPECT_NE(import.err.find("no such file: /nonexistent/days.csv"), std::string::npos);
+  LedgerFolder f;
+  const ToolRun folderAsCsv = runTool({"import", f.path().string(), f.path().string()});
+  EXPECT_EQ(folderAsCsv.exit, 1);
+  EXPECT_NE(folderAsCsv.err.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nuvelo::testing
