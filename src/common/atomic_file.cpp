@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace nuvelo {
@@ -58,12 +60,39 @@ mode_t modeForNewFile() {
   return 0666 & ~mask;
 }
 
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A replacement killed between mkstemp and rename leaves its temporary file.
+// Each successful replacement removes those of the same file that are older
+// than itself, so they cannot pile up.
+void removeStaleTemporaries(const fs::path& path, const timespec& started) {
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool generated = true;  // mkstemp fills in six letters or digits
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+      generated = generated && std::isalnum(static_cast<unsigned char>(name[i]));
+    struct stat st {};
+    if (!generated || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (before(st.st_mtim, started)) ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
 
 bool replaceFileAtomically(const fs::path& path, const std::string& bytes) {
+  timespec started {};
+  ::clock_gettime(CLOCK_REALTIME, &started);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return false;
+  // The rename would replace a file that may not be written, read-only or not ours.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   std::string tmpl = path.string() + ".tmp-XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -88,6 +117,7 @@ bool replaceFileAtomically(const fs::path& path, const std::string& bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  removeStaleTemporaries(path, started);
   return true;
 }
 

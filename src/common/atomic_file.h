@@ -12,8 +12,10 @@ namespace nuvelo {
 // The whole file, or nothing when it cannot be opened or read (a folder, no access).
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
-// Replaces (or creates) `path` with `bytes`. False on any failure; the old file
-// is then untouched and no temporary file is left behind.
+// Replaces (or creates) `path` with `bytes`. False on any failure, and for an
+// existing file this process may not write (read-only); the old file is then
+// untouched and no temporary file is left behind. A success also removes
+// temporary files of `path` that an earlier, killed replacement left.
 bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // Creates an empty file when nothing exists at `path`. False when that fails.

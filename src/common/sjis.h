@@ -8,8 +8,10 @@ namespace nuvelo::sjis {
 
 inline constexpr char32_t kReplacement = U'\uFFFD';
 
-// Bytes -> characters. A byte or pair that code page 932 does not define becomes
-// one U+FFFD for each byte, so a field's byte width can always be accounted for.
+// Bytes -> characters. A byte that starts no character, or a lead byte whose
+// pair is undefined, becomes one U+FFFD, and the byte after such a lead byte is
+// read again on its own; so every undefined byte is one character of width 1
+// and a field's byte width can always be accounted for.
 std::u32string decode(std::string_view bytes);
 
 // Characters -> bytes. A character the code page cannot hold becomes '?'.

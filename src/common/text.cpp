@@ -150,9 +150,11 @@ std::u32string decimalText(std::int64_t n) {
 }
 
 std::u32string zeroPadded(std::int64_t n, int digits) {
-  std::u32string d = decimalText(n < 0 ? -n : n);
-  if (static_cast<int>(d.size()) < digits) d.insert(0, static_cast<std::size_t>(digits) - d.size(), U'0');
-  if (n < 0) d.insert(d.begin(), U'-');
+  // Pad after the sign; negating n would overflow for INT64_MIN.
+  std::u32string d = decimalText(n);
+  const std::size_t sign = n < 0 ? 1 : 0;
+  const std::size_t len = d.size() - sign;
+  if (digits > 0 && len < static_cast<std::size_t>(digits)) d.insert(sign, static_cast<std::size_t>(digits) - len, U'0');
   return d;
 }
 

@@ -28,8 +28,9 @@ std::string cutBytes(const std::string& s, std::size_t limit) {
 fs::path settingsPath(const fs::path& appFolder) { return appFolder / kSettingsFileName; }
 
 bool settingsFileExists(const fs::path& appFolder) {
+  // A file: a folder of that name is no settings file.
   std::error_code ec;
-  return fs::exists(settingsPath(appFolder), ec);
+  return fs::is_regular_file(settingsPath(appFolder), ec);
 }
 
 std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
