@@ -2,11 +2,11 @@
 // Shared by the two start-up probes: tells the benchmark through a pipe when the
 // window has painted for the first time, then ends the program.
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <cstdlib>
-#include <unistd.h>
 
 class FirstPaint : public QObject {
  public:

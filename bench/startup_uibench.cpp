@@ -5,15 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
@@ -51,9 +51,7 @@ const fs::path& diaryFolder() {
   return folder;
 }
 
-fs::path probe(const char* name) {
-  return fs::read_symlink("/proc/self/exe").parent_path() / name;
-}
+fs::path probe(const char* name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
 
 Run launch(const fs::path& program) {
   int fds[2];

@@ -58,10 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The month: usually a real one, sometimes any two characters.
   std::u32string month;
-  if (in.ConsumeBool()) month = zeroPadded(in.ConsumeIntegralInRange(1, 12), 2);
-  else month = fixedText(someText(in, 4), 2);
+  if (in.ConsumeBool())
+    month = zeroPadded(in.ConsumeIntegralInRange(1, 12), 2);
+  else
+    month = fixedText(someText(in, 4), 2);
   const std::size_t days = in.ConsumeIntegralInRange<std::size_t>(28, 31);
-  const std::size_t bound = in.ConsumeBool() ? (in.ConsumeBool() ? 365 : 366) : in.ConsumeIntegralInRange<std::size_t>(0, 40);
+  const std::size_t bound =
+      in.ConsumeBool() ? (in.ConsumeBool() ? 365 : 366) : in.ConsumeIntegralInRange<std::size_t>(0, 40);
 
   // The days as the save builds them from the day lines.
   DayRecords records(days, DayRecord::blank());

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Any code points at all, including ones beyond Unicode, encode without failing.
   std::u32string wide;
   for (std::size_t i = 0; i + 4 <= size; i += 4)
-    wide += static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 | static_cast<std::uint32_t>(data[i + 3]) << 24);
+    wide += static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 |
+                                  static_cast<std::uint32_t>(data[i + 3]) << 24);
   const std::string w = sjis::encode(wide);
   std::size_t expect = 0;
   for (char32_t c : wide) expect += sjis::encodedWidth(c);

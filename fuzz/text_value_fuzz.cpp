@@ -21,8 +21,10 @@ std::u32string textOf(const std::uint8_t* data, std::size_t size) {
   std::u32string out;
   std::string rest;
   for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] < 0xC0) out += kAlphabet[data[i] % n];
-    else rest += static_cast<char>(data[i] & 0x7F);
+    if (data[i] < 0xC0)
+      out += kAlphabet[data[i] % n];
+    else
+      rest += static_cast<char>(data[i] & 0x7F);
   }
   return out + fromUtf8(rest);
 }
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double v = valueOf(text);
   FUZZ_CHECK(std::isfinite(v));
   const std::int64_t iv = integerValueOf(text);
-  if (std::fabs(v) < 9.0e18) FUZZ_CHECK(iv == static_cast<std::int64_t>(std::trunc(v)));
-  else FUZZ_CHECK((v > 0) == (iv > 0) && std::fabs(static_cast<double>(iv)) >= 9.0e18);  // saturates
+  if (std::fabs(v) < 9.0e18)
+    FUZZ_CHECK(iv == static_cast<std::int64_t>(std::trunc(v)));
+  else
+    FUZZ_CHECK((v > 0) == (iv > 0) && std::fabs(static_cast<double>(iv)) >= 9.0e18);  // saturates
 
   // Blanks around a text never change its value.
   FUZZ_CHECK(valueOf(trim(text)) == v);
@@ -53,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double expected = std::strtod(ascii.c_str(), &end);
     FUZZ_CHECK(end == ascii.c_str() + ascii.size());  // strtod reads all of it
     // Out of range numbers have no value of their own; the diary counts them as 0.
-    if (std::isfinite(expected)) FUZZ_CHECK(valueOf(t) == expected);
-    else FUZZ_CHECK(valueOf(t) == 0.0);
+    if (std::isfinite(expected))
+      FUZZ_CHECK(valueOf(t) == expected);
+    else
+      FUZZ_CHECK(valueOf(t) == 0.0);
   }
   // A number in the text must be preceded only by blanks to be read as one.
   if (!text.empty() && !readsAsNumber(text)) {

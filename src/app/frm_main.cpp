@@ -34,16 +34,17 @@ constexpr int kRightColumn = 4800;
 
 QColor lineColour(LineColour c) {
   switch (c) {
-    case LineColour::Red: return QColor(255, 0, 0);
-    case LineColour::Blue: return QColor(0, 0, 255);
-    case LineColour::Black: break;
+    case LineColour::Red:
+      return QColor(255, 0, 0);
+    case LineColour::Blue:
+      return QColor(0, 0, 255);
+    case LineColour::Black:
+      break;
   }
   return QColor(0, 0, 0);
 }
 
-QString arrayName(const char* base, int index) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
+QString arrayName(const char* base, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index); }
 
 // A label with a single border and a solid background, text in the diary font.
 QLabel* boxLabel(QWidget* parent, const QString& objectName, const QRect& geometry, const QColor& background,
@@ -194,8 +195,8 @@ void FrmMain::buildControls() {
   lblTukiKeiTime_ = boxLabel(c, QStringLiteral("lblTukiKeiTime"), twipsRect(4320, 240, 1797, 255),
                              QColor(224, 224, 224), diaryFont(9.75), QStringLiteral("月単位の合計唱題時間"));
   lblTukiKeiTime_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lblTukiKeiHen_ = boxLabel(c, QStringLiteral("lblTukiKeiHen"), twipsRect(6240, 240, 1721, 255),
-                            QColor(224, 224, 224), diaryFont(9.75), QStringLiteral("月単位の合計唱題量"));
+  lblTukiKeiHen_ = boxLabel(c, QStringLiteral("lblTukiKeiHen"), twipsRect(6240, 240, 1721, 255), QColor(224, 224, 224),
+                            diaryFont(9.75), QStringLiteral("月単位の合計唱題量"));
   lblTukiKeiHen_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   struct Tag {

@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <cmath>
 
 namespace nuvelo::ui {
 
 int twips(int t) {
   double dpi = 96.0;
   if (const QScreen* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
-  return static_cast<int>(t * dpi / 1440.0 + 0.5);
+  return static_cast<int>(std::lround(t * dpi / 1440.0));
 }
 
 QRect twipsRect(int left, int top, int width, int height) {
@@ -98,10 +99,18 @@ QIcon programIcon() {
 void QtMessages::show(MessageKind kind, const std::u32string& text) {
   QMessageBox box(parent_);
   switch (kind) {
-    case MessageKind::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageKind::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageKind::Critical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageKind::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageKind::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageKind::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
   }
   box.setWindowTitle(toQString(messageTitle(kind)));
   box.setText(toQString(text));

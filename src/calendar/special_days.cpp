@@ -63,7 +63,7 @@ constexpr std::size_t kAutumnIndex = SpecialDays::kAutumnRow - 1;
 
 // The fixed holiday keys in list order; the two empty ones are the equinox entries.
 constexpr std::array<std::u32string_view, SpecialDays::kHolidays> kHolidayKeys{
-    U"0101", U"0115", U"0211", U"", U"0429", U"0503", U"0505",
+    U"0101", U"0115", U"0211", U"",     U"0429", U"0503", U"0505",
     U"0720", U"0915", U"",     U"1010", U"1103", U"1123", U"1223"};
 constexpr std::size_t kSpringEntry = 3;
 constexpr std::size_t kAutumnEntry = 9;

@@ -33,7 +33,7 @@ class SpecialDays {
   bool Holiday_SET(std::u32string_view currentYearMonth, int d, int& mark, Messages& messages);
 
   struct Row {
-    std::u32string key;    // MMDD
+    std::u32string key;  // MMDD
     std::u32string label;
   };
   const std::array<Row, kTableRows>& table() const { return SpecialDayTable; }

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,7 +86,7 @@ void removeStaleTemporaries(const fs::path& path, const timespec& started) {
 }  // namespace
 
 bool replaceFileAtomically(const fs::path& path, const std::string& bytes) {
-  timespec started {};
+  timespec started{};
   ::clock_gettime(CLOCK_REALTIME, &started);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;

@@ -154,7 +154,8 @@ std::u32string zeroPadded(std::int64_t n, int digits) {
   std::u32string d = decimalText(n);
   const std::size_t sign = n < 0 ? 1 : 0;
   const std::size_t len = d.size() - sign;
-  if (digits > 0 && len < static_cast<std::size_t>(digits)) d.insert(sign, static_cast<std::size_t>(digits) - len, U'0');
+  if (digits > 0 && len < static_cast<std::size_t>(digits))
+    d.insert(sign, static_cast<std::size_t>(digits) - len, U'0');
   return d;
 }
 

@@ -39,8 +39,8 @@ class SettingsDialog : public QDialog {
                      QStringLiteral("半角入力：入力例12"));
     label(QStringLiteral("Label2"), QStringLiteral("月"), 3135, 795, 255, 255);
     label(QStringLiteral("Label3"), QStringLiteral("一時間あたり遍数"), 120, 1260, 1455, 255);
-    rhythm_ = textBox(QStringLiteral("txtリズム"), QStringLiteral("一時間あたり遍数"), 1800, 1200, 550, 270, 4,
-                      false, QStringLiteral("半角入力：入力例3000"));
+    rhythm_ = textBox(QStringLiteral("txtリズム"), QStringLiteral("一時間あたり遍数"), 1800, 1200, 550, 270, 4, false,
+                      QStringLiteral("半角入力：入力例3000"));
     label(QStringLiteral("Label8"), QStringLiteral("遍／時間"), 2400, 1320, 255, 255);
 
     QPushButton* save = button(kSettingsSave, QStringLiteral("設定"), 1800, QStringLiteral("設定を保存します"));
@@ -93,8 +93,8 @@ class SettingsDialog : public QDialog {
     lab->setGeometry(r);
   }
 
-  QLineEdit* textBox(const QString& objectName, const QString& accessible, int l, int t, int w, int h,
-                     int maxLength, bool japanese, const QString& tip) {
+  QLineEdit* textBox(const QString& objectName, const QString& accessible, int l, int t, int w, int h, int maxLength,
+                     bool japanese, const QString& tip) {
     auto* box = new QLineEdit(this);
     ui::name(box, objectName, accessible);
     box->setGeometry(twipsRect(l, t, w, h));

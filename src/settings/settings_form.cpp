@@ -70,8 +70,7 @@ SettingsOutcome SettingsForm::cmd設定_Click(int index, const SettingsBoxes& bo
     diary_.state.SettingsCancelled = 1;
     return SettingsOutcome::Close;
   }
-  return guardedValue(diary_.messages, U"設定ｴﾗｰ cmd設定", SettingsOutcome::StayOpen,
-                      [&] { return save(boxes); });
+  return guardedValue(diary_.messages, U"設定ｴﾗｰ cmd設定", SettingsOutcome::StayOpen, [&] { return save(boxes); });
 }
 
 SettingsOutcome SettingsForm::save(const SettingsBoxes& boxes) {

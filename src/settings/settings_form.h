@@ -20,10 +20,10 @@ struct SettingsBoxes {
 
 // The values one save writes to NUVELO.INI.
 struct SettingsValues {
-  std::u32string name;          // NAME, 12 characters filled with full-width spaces
-  std::u32string birth;         // BIRTH
-  std::u32string rhythm;        // RIZUMU
-  std::u32string yearMonth;     // NOWYM
+  std::u32string name;       // NAME, 12 characters filled with full-width spaces
+  std::u32string birth;      // BIRTH
+  std::u32string rhythm;     // RIZUMU
+  std::u32string yearMonth;  // NOWYM
 };
 
 // Sets NAME, BIRTH, RIZUMU and NOWYM of section PERN in one replacement of the

@@ -121,17 +121,22 @@ void FrmMainTest::controls_data() {
   QTest::addColumn<QRect>("place");
   QTest::addColumn<QString>("tip");
 
-  QTest::newRow("lblYYYYMM") << "lblYYYYMM" << "1998年12月度" << twipsRect(480, 240, 2295, 375) << "表示年月";
-  QTest::newRow("cmdTime(0)") << "cmdTime(0)" << "▲" << twipsRect(2880, 120, 375, 255) << "次月度へ";
-  QTest::newRow("cmdTime(1)") << "cmdTime(1)" << "▽" << twipsRect(2880, 360, 375, 255) << "前月度へ";
-  QTest::newRow("lblTukiKeiTime") << "lblTukiKeiTime" << "月計 999時間 59分" << twipsRect(4320, 240, 1797, 255)
-                                  << "月単位の合計唱題時間";
-  QTest::newRow("lblTukiKeiHen") << "lblTukiKeiHen" << "月計100000偏" << twipsRect(6240, 240, 1721, 255)
-                                 << "月単位の合計唱題量";
-  QTest::newRow("Label3") << "Label3" << "" << twipsRect(8172, 120, 255, 375)
-                          << "最新版 https://nuvelo.example.org/";
-  QTest::newRow("Label4") << "Label4" << "" << twipsRect(8415, 120, 255, 375) << "ご意見、ご感想はPelrinまで";
-  QTest::newRow("Label5") << "Label5" << "" << twipsRect(8642, 120, 255, 375) << "E-Mail nuvelo@example.org";
+  QTest::newRow("lblYYYYMM") << "lblYYYYMM"
+                             << "1998年12月度" << twipsRect(480, 240, 2295, 375) << "表示年月";
+  QTest::newRow("cmdTime(0)") << "cmdTime(0)"
+                              << "▲" << twipsRect(2880, 120, 375, 255) << "次月度へ";
+  QTest::newRow("cmdTime(1)") << "cmdTime(1)"
+                              << "▽" << twipsRect(2880, 360, 375, 255) << "前月度へ";
+  QTest::newRow("lblTukiKeiTime") << "lblTukiKeiTime"
+                                  << "月計 999時間 59分" << twipsRect(4320, 240, 1797, 255) << "月単位の合計唱題時間";
+  QTest::newRow("lblTukiKeiHen") << "lblTukiKeiHen"
+                                 << "月計100000偏" << twipsRect(6240, 240, 1721, 255) << "月単位の合計唱題量";
+  QTest::newRow("Label3") << "Label3"
+                          << "" << twipsRect(8172, 120, 255, 375) << "最新版 https://nuvelo.example.org/";
+  QTest::newRow("Label4") << "Label4"
+                          << "" << twipsRect(8415, 120, 255, 375) << "ご意見、ご感想はPelrinまで";
+  QTest::newRow("Label5") << "Label5"
+                          << "" << twipsRect(8642, 120, 255, 375) << "E-Mail nuvelo@example.org";
   QTest::newRow("day 1") << "lblDay(1)" << sampleLine() << twipsRect(120, 840, 4455, 255) << "";
   QTest::newRow("day 2") << "lblDay(2)" << sampleLine() << twipsRect(120, 1095, 4455, 255) << "";
   QTest::newRow("day 15") << "lblDay(15)" << sampleLine() << twipsRect(120, 4410, 4455, 255) << "";
@@ -152,9 +157,12 @@ void FrmMainTest::controls() {
   QCOMPARE(w->geometry(), place);
   QVERIFY(w->isVisible());
   QCOMPARE(w->toolTip(), tip);
-  if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), text);
-  else if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), text);
-  else QFAIL("neither label nor button");
+  if (auto* l = qobject_cast<QLabel*>(w))
+    QCOMPARE(l->text(), text);
+  else if (auto* b = qobject_cast<QPushButton*>(w))
+    QCOMPARE(b->text(), text);
+  else
+    QFAIL("neither label nor button");
   // A screen reader reads the text, or the tooltip of a tag without text.
   QCOMPARE(w->accessibleName(), text.isEmpty() ? tip : text);
 }
@@ -209,10 +217,26 @@ void FrmMainTest::menus_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QString>("itemText");
   QTest::addColumn<QString>("forwarded");
-  QTest::newRow("累計") << "Mmenu" << "ﾒﾆｭｰ(&M)" << "Menumenu(1)" << "累計(&R)" << "menu 1";
-  QTest::newRow("設定") << "Mmenu" << "ﾒﾆｭｰ(&M)" << "Menumenu(2)" << "設定(&S)" << "menu 2";
-  QTest::newRow("終了") << "Mmenu" << "ﾒﾆｭｰ(&M)" << "Menumenu(3)" << "終了(&X)" << "menu 3";
-  QTest::newRow("ﾊﾞｰｼﾞｮﾝ情報") << "Hmenu" << "ﾍﾙﾌﾟ(&H)" << "Versionmenu(2)" << "ﾊﾞｰｼﾞｮﾝ情報(&A)" << "version";
+  QTest::newRow("累計") << "Mmenu"
+                        << "ﾒﾆｭｰ(&M)"
+                        << "Menumenu(1)"
+                        << "累計(&R)"
+                        << "menu 1";
+  QTest::newRow("設定") << "Mmenu"
+                        << "ﾒﾆｭｰ(&M)"
+                        << "Menumenu(2)"
+                        << "設定(&S)"
+                        << "menu 2";
+  QTest::newRow("終了") << "Mmenu"
+                        << "ﾒﾆｭｰ(&M)"
+                        << "Menumenu(3)"
+                        << "終了(&X)"
+                        << "menu 3";
+  QTest::newRow("ﾊﾞｰｼﾞｮﾝ情報") << "Hmenu"
+                               << "ﾍﾙﾌﾟ(&H)"
+                               << "Versionmenu(2)"
+                               << "ﾊﾞｰｼﾞｮﾝ情報(&A)"
+                               << "version";
 }
 
 void FrmMainTest::menus() {

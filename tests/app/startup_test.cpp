@@ -100,10 +100,14 @@ void StartupTest::startsOnSettingsMonth_data() {
   QTest::addColumn<QString>("month");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<int>("days");
-  QTest::newRow("28-day February") << "199902" << "1999年 2月度" << 28;
-  QTest::newRow("29-day February") << "199602" << "1996年 2月度" << 29;
-  QTest::newRow("April") << "199604" << "1996年 4月度" << 30;
-  QTest::newRow("December") << "199812" << "1998年12月度" << 31;
+  QTest::newRow("28-day February") << "199902"
+                                   << "1999年 2月度" << 28;
+  QTest::newRow("29-day February") << "199602"
+                                   << "1996年 2月度" << 29;
+  QTest::newRow("April") << "199604"
+                         << "1996年 4月度" << 30;
+  QTest::newRow("December") << "199812"
+                            << "1998年12月度" << 31;
 }
 
 void StartupTest::startsOnSettingsMonth() {

@@ -39,27 +39,27 @@ constexpr auto Black = LineColour::Black;
 constexpr auto Red = LineColour::Red;
 constexpr auto Blue = LineColour::Blue;
 
-INSTANTIATE_TEST_SUITE_P(
-    Equinoxes, MarkedDays,
-    ::testing::Values(DayCase{U"199903", 21, U"春分の日", Red},  // a Sunday
-                      DayCase{U"199903", 22, U"", Red},          // Monday after it
-                      DayCase{U"199903", 23, U"", Black},        // the carry stops
-                      DayCase{U"199903", 20, U"", Blue},
-                      DayCase{U"200003", 20, U"春分の日", Red}, DayCase{U"200003", 21, U"", Black},
-                      DayCase{U"201209", 22, U"秋分の日", Red},  // a Saturday: red, not blue
-                      DayCase{U"201209", 23, U"", Red},          // an ordinary Sunday
-                      DayCase{U"201209", 24, U"", Black},        // no carry from a Saturday holiday
-                      DayCase{U"197909", 24, U"秋分の日", Red}, DayCase{U"197909", 23, U"", Red},
-                      DayCase{U"197203", 20, U"春分の日", Red}, DayCase{U"197209", 23, U"秋分の日", Red},
-                      DayCase{U"203203", 20, U"春分の日", Red}, DayCase{U"203209", 22, U"秋分の日", Red},
-                      DayCase{U"203209", 23, U"", Black}));
+INSTANTIATE_TEST_SUITE_P(Equinoxes, MarkedDays,
+                         ::testing::Values(DayCase{U"199903", 21, U"春分の日", Red},  // a Sunday
+                                           DayCase{U"199903", 22, U"", Red},          // Monday after it
+                                           DayCase{U"199903", 23, U"", Black},        // the carry stops
+                                           DayCase{U"199903", 20, U"", Blue}, DayCase{U"200003", 20, U"春分の日", Red},
+                                           DayCase{U"200003", 21, U"", Black},
+                                           DayCase{U"201209", 22, U"秋分の日", Red},  // a Saturday: red, not blue
+                                           DayCase{U"201209", 23, U"", Red},          // an ordinary Sunday
+                                           DayCase{U"201209", 24, U"", Black},  // no carry from a Saturday holiday
+                                           DayCase{U"197909", 24, U"秋分の日", Red}, DayCase{U"197909", 23, U"", Red},
+                                           DayCase{U"197203", 20, U"春分の日", Red},
+                                           DayCase{U"197209", 23, U"秋分の日", Red},
+                                           DayCase{U"203203", 20, U"春分の日", Red},
+                                           DayCase{U"203209", 22, U"秋分の日", Red},
+                                           DayCase{U"203209", 23, U"", Black}));
 
-INSTANTIATE_TEST_SUITE_P(
-    GoldenWeek1998, MarkedDays,
-    ::testing::Values(DayCase{U"199805", 3, U"憲法記念日　ｒｕｒｉの日", Red},  // Sunday
-                      DayCase{U"199805", 4, U"", Red},                          // carried
-                      DayCase{U"199805", 5, U"こどもの日　ｒｕｒｉ後継者の日", Red},
-                      DayCase{U"199805", 6, U"", Black}));
+INSTANTIATE_TEST_SUITE_P(GoldenWeek1998, MarkedDays,
+                         ::testing::Values(DayCase{U"199805", 3, U"憲法記念日　ｒｕｒｉの日", Red},  // Sunday
+                                           DayCase{U"199805", 4, U"", Red},                          // carried
+                                           DayCase{U"199805", 5, U"こどもの日　ｒｕｒｉ後継者の日", Red},
+                                           DayCase{U"199805", 6, U"", Black}));
 
 INSTANTIATE_TEST_SUITE_P(
     FixedDays, MarkedDays,

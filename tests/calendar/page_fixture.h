@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "common/text.h"
 #include "common/to_upper.h"
@@ -69,7 +69,8 @@ class DiaryOnFolder : public ::testing::Test {
     const int days = daysInMonth(integerValueOf(year), integerValueOf(month));
     DayRecords records(static_cast<std::size_t>(days), DayRecord::blank());
     for (auto& rec : records) rec.Month = month;
-    for (const auto& [day, text] : notes) records.at(static_cast<std::size_t>(day - 1)).Note = fullWidthFilled(text, 16);
+    for (const auto& [day, text] : notes)
+      records.at(static_cast<std::size_t>(day - 1)).Note = fullWidthFilled(text, 16);
     const SaveResult saved = saveMonth("", month, static_cast<std::size_t>(daysInYear(integerValueOf(year))), records);
     ASSERT_TRUE(saved.complete);
     std::ofstream out(ledger(year), std::ios::binary);

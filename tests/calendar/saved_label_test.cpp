@@ -66,14 +66,15 @@ TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
 }
 
 // One case for every label with letters in it, and a few plain ones.
-INSTANTIATE_TEST_SUITE_P(
-    SpecialDays, SavedLabel,
-    ::testing::Values(SavedLabelCase{U"199811", 3, U"文化の日　創価文化の日"},
-                      SavedLabelCase{U"199901", 26, U"ＶＥＺの日"}, SavedLabelCase{U"199804", 20, U"ｄｉｚｉ創刊記念日"},
-                      SavedLabelCase{U"199805", 3, U"憲法記念日　ｒｕｒｉの日"},
-                      SavedLabelCase{U"199805", 5, U"こどもの日　ｒｕｒｉ後継者の日"},
-                      SavedLabelCase{U"199811", 18, U"ｒｕｒｉ創立記念日"}, SavedLabelCase{U"199809", 12, U"竜ノ口の法難の日"},
-                      SavedLabelCase{U"199903", 21, U"春分の日"}));
+INSTANTIATE_TEST_SUITE_P(SpecialDays, SavedLabel,
+                         ::testing::Values(SavedLabelCase{U"199811", 3, U"文化の日　創価文化の日"},
+                                           SavedLabelCase{U"199901", 26, U"ＶＥＺの日"},
+                                           SavedLabelCase{U"199804", 20, U"ｄｉｚｉ創刊記念日"},
+                                           SavedLabelCase{U"199805", 3, U"憲法記念日　ｒｕｒｉの日"},
+                                           SavedLabelCase{U"199805", 5, U"こどもの日　ｒｕｒｉ後継者の日"},
+                                           SavedLabelCase{U"199811", 18, U"ｒｕｒｉ創立記念日"},
+                                           SavedLabelCase{U"199809", 12, U"竜ノ口の法難の日"},
+                                           SavedLabelCase{U"199903", 21, U"春分の日"}));
 
 class UnsavedMonths : public DiaryOnFolder {};
 

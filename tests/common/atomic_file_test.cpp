@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include <csignal>
 

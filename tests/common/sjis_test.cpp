@@ -81,7 +81,7 @@ TEST(Cp932TableTest, CoversTheWholeCodePage) {
   EXPECT_EQ(hex(byCode[U'\u3000']), "8140");  // full-width space
   EXPECT_EQ(hex(byCode[U'ｱ']), "B1");
   EXPECT_EQ(hex(byCode[U'ﾟ']), "DF");
-  EXPECT_EQ(hex(byCode[U'①']), "8740");      // NEC row 13
+  EXPECT_EQ(hex(byCode[U'①']), "8740");       // NEC row 13
   EXPECT_EQ(hex(byCode[U'\u7E8A']), "ED40");  // NEC-selected IBM extension
   EXPECT_EQ(hex(byCode[U'\uE000']), "F040");  // user-defined area
 }
@@ -173,16 +173,16 @@ struct BadCase {
 };
 class InvalidSjisTest : public ::testing::TestWithParam<BadCase> {};
 TEST_P(InvalidSjisTest, DecodesToReplacement) { EXPECT_EQ(sjis::decode(GetParam().bytes), GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, InvalidSjisTest,
-    ::testing::Values(BadCase{std::string("\x82"), U"\uFFFD"},             // lead byte at the end
-                      BadCase{std::string("a\x82"), U"a\uFFFD"},
-                      BadCase{std::string("\x82\x20"), U"\uFFFD "},        // trail outside 40-FC
-                      BadCase{std::string("\x82\x0A"), U"\uFFFD\n"},
-                      BadCase{std::string("\x85\x40"), U"\uFFFD@"},        // unassigned row
-                      BadCase{std::string("\x80\xA0\xFD\xFE\xFF"), U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-                      BadCase{std::string("\x82\xA0\x82"), U"あ\uFFFD"},
-                      BadCase{std::string("\x00\x81\x40", 3), std::u32string(U"\0\u3000", 2)}));
+INSTANTIATE_TEST_SUITE_P(Bytes, InvalidSjisTest,
+                         ::testing::Values(BadCase{std::string("\x82"), U"\uFFFD"},  // lead byte at the end
+                                           BadCase{std::string("a\x82"), U"a\uFFFD"},
+                                           BadCase{std::string("\x82\x20"), U"\uFFFD "},  // trail outside 40-FC
+                                           BadCase{std::string("\x82\x0A"), U"\uFFFD\n"},
+                                           BadCase{std::string("\x85\x40"), U"\uFFFD@"},  // unassigned row
+                                           BadCase{std::string("\x80\xA0\xFD\xFE\xFF"),
+                                                   U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+                                           BadCase{std::string("\x82\xA0\x82"), U"あ\uFFFD"},
+                                           BadCase{std::string("\x00\x81\x40", 3), std::u32string(U"\0\u3000", 2)}));
 
 // Whatever the bytes, decoding and encoding again gives back as many bytes:
 // a record field keeps its width even when the file is damaged.

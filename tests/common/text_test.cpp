@@ -31,14 +31,13 @@ TEST_P(TrimTest, RemovesBothBlanks) {
   EXPECT_EQ(trim(GetParam().in), GetParam().trimmed);
   EXPECT_EQ(rtrim(GetParam().in), GetParam().rtrimmed);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Blanks, TrimTest,
-    ::testing::Values(TrimCase{U"", U"", U""}, TrimCase{U"   ", U"", U""},
-                      TrimCase{U"\u3000\u3000\u3000", U"", U""},
-                      TrimCase{U" \u3000あ い\u3000 ", U"あ い", U" \u3000あ い"},
-                      TrimCase{U"\u3000abc", U"abc", U"\u3000abc"},
-                      // Tabs are not blanks.
-                      TrimCase{U"\tx\t", U"\tx\t", U"\tx\t"}));
+INSTANTIATE_TEST_SUITE_P(Blanks, TrimTest,
+                         ::testing::Values(TrimCase{U"", U"", U""}, TrimCase{U"   ", U"", U""},
+                                           TrimCase{U"\u3000\u3000\u3000", U"", U""},
+                                           TrimCase{U" \u3000あ い\u3000 ", U"あ い", U" \u3000あ い"},
+                                           TrimCase{U"\u3000abc", U"abc", U"\u3000abc"},
+                                           // Tabs are not blanks.
+                                           TrimCase{U"\tx\t", U"\tx\t", U"\tx\t"}));
 
 TEST(BlankTextTest, SixteenFullWidthSpacesAreEmpty) {
   EXPECT_TRUE(isBlankText(std::u32string(16, U'\u3000')));
@@ -64,18 +63,18 @@ struct ValueCase {
 };
 class ValueOfTest : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(ValueOfTest, ReadsTheNumberAtTheStart) { EXPECT_DOUBLE_EQ(valueOf(GetParam().text), GetParam().value); }
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ValueOfTest,
-    ::testing::Values(ValueCase{U"3000", 3000}, ValueCase{U"  5", 5}, ValueCase{U"\u3000\u300012", 12},
-                      ValueCase{U"120分", 120}, ValueCase{U"", 0}, ValueCase{U"   ", 0},
-                      ValueCase{U"\u3000\u3000", 0}, ValueCase{U"a12", 0}, ValueCase{U"あ12", 0},
-                      ValueCase{U"-12.5x", -12.5}, ValueCase{U"+7", 7}, ValueCase{U".5", 0.5},
-                      ValueCase{U"1e3", 1000}, ValueCase{U"1.5e", 1.5}, ValueCase{U"2e+2", 200},
-                      ValueCase{U"199812", 199812},
-                      // Blanks are skipped inside the number too.
-                      ValueCase{U" 1 2 ", 12},
-                      // Too large for a double: a defined 0, never infinity.
-                      ValueCase{U"1e999", 0}, ValueCase{U"-", 0}, ValueCase{U".", 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, ValueOfTest,
+                         ::testing::Values(ValueCase{U"3000", 3000}, ValueCase{U"  5", 5},
+                                           ValueCase{U"\u3000\u300012", 12}, ValueCase{U"120分", 120},
+                                           ValueCase{U"", 0}, ValueCase{U"   ", 0}, ValueCase{U"\u3000\u3000", 0},
+                                           ValueCase{U"a12", 0}, ValueCase{U"あ12", 0}, ValueCase{U"-12.5x", -12.5},
+                                           ValueCase{U"+7", 7}, ValueCase{U".5", 0.5}, ValueCase{U"1e3", 1000},
+                                           ValueCase{U"1.5e", 1.5}, ValueCase{U"2e+2", 200},
+                                           ValueCase{U"199812", 199812},
+                                           // Blanks are skipped inside the number too.
+                                           ValueCase{U" 1 2 ", 12},
+                                           // Too large for a double: a defined 0, never infinity.
+                                           ValueCase{U"1e999", 0}, ValueCase{U"-", 0}, ValueCase{U".", 0}));
 
 TEST(IntegerValueOfTest, TruncatesAndSaturates) {
   EXPECT_EQ(integerValueOf(U"12.9"), 12);
@@ -89,16 +88,18 @@ struct NumberCase {
   bool number;
 };
 class ReadsAsNumberTest : public ::testing::TestWithParam<NumberCase> {};
-TEST_P(ReadsAsNumberTest, Decides) { EXPECT_EQ(readsAsNumber(GetParam().text), GetParam().number) << toUtf8(GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadsAsNumberTest,
-    ::testing::Values(NumberCase{U"199812", true}, NumberCase{U"  199812  ", true},
-                      NumberCase{U"\u3000199812\u3000", true}, NumberCase{U"-3", true}, NumberCase{U"+3", true},
-                      NumberCase{U"1.5", true}, NumberCase{U"1e5", true}, NumberCase{U".5", true},
-                      NumberCase{U"5.", true}, NumberCase{U"", false}, NumberCase{U"      ", false},
-                      NumberCase{U"abcdef", false}, NumberCase{U"1998ab", false}, NumberCase{U"19 98", false},
-                      NumberCase{U"1e", false}, NumberCase{U"+", false}, NumberCase{U".", false},
-                      NumberCase{U"１９９８", false}, NumberCase{U"0x10", false}));
+TEST_P(ReadsAsNumberTest, Decides) {
+  EXPECT_EQ(readsAsNumber(GetParam().text), GetParam().number) << toUtf8(GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, ReadsAsNumberTest,
+                         ::testing::Values(NumberCase{U"199812", true}, NumberCase{U"  199812  ", true},
+                                           NumberCase{U"\u3000199812\u3000", true}, NumberCase{U"-3", true},
+                                           NumberCase{U"+3", true}, NumberCase{U"1.5", true}, NumberCase{U"1e5", true},
+                                           NumberCase{U".5", true}, NumberCase{U"5.", true}, NumberCase{U"", false},
+                                           NumberCase{U"      ", false}, NumberCase{U"abcdef", false},
+                                           NumberCase{U"1998ab", false}, NumberCase{U"19 98", false},
+                                           NumberCase{U"1e", false}, NumberCase{U"+", false}, NumberCase{U".", false},
+                                           NumberCase{U"１９９８", false}, NumberCase{U"0x10", false}));
 
 struct FormatCase {
   std::int64_t n;
@@ -115,8 +116,7 @@ TEST_P(NumberPatternTest, Formats) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberPatternTest,
     ::testing::Values(FormatCase{0, U"0", U"00", U"0000", U"0"}, FormatCase{3, U"3", U"03", U"0003", U"3"},
-                      FormatCase{12, U"12", U"12", U"0012", U"12"},
-                      FormatCase{999, U"999", U"999", U"0999", U"999"},
+                      FormatCase{12, U"12", U"12", U"0012", U"12"}, FormatCase{999, U"999", U"999", U"0999", U"999"},
                       FormatCase{1000, U"1000", U"1000", U"1000", U"1,000"},
                       FormatCase{1998, U"1998", U"1998", U"1998", U"1,998"},
                       FormatCase{123456, U"123456", U"123456", U"123456", U"123,456"},
@@ -124,11 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{-5, U"-5", U"-05", U"-0005", U"-5"},
                       FormatCase{-1234, U"-1234", U"-1234", U"-1234", U"-1,234"},
                       FormatCase{std::numeric_limits<std::int64_t>::min(), U"-9223372036854775808",
-                                 U"-9223372036854775808", U"-9223372036854775808",
-                                 U"-9,223,372,036,854,775,808"},
+                                 U"-9223372036854775808", U"-9223372036854775808", U"-9,223,372,036,854,775,808"},
                       FormatCase{std::numeric_limits<std::int64_t>::max(), U"9223372036854775807",
-                                 U"9223372036854775807", U"9223372036854775807",
-                                 U"9,223,372,036,854,775,807"}));
+                                 U"9223372036854775807", U"9223372036854775807", U"9,223,372,036,854,775,807"}));
 
 TEST(AllHalfWidthDigitsTest, TextAsTyped) {
   EXPECT_TRUE(allHalfWidthDigits(U"0123456789"));

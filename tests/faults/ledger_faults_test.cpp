@@ -220,8 +220,8 @@ TEST_P(Permissions, ReadOnlyAfterStartUpKeepsEverySavedRecord) {
   }
 
   const ChildRun run = inChild(messages, [&] {
-    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-                 ::geteuid() != kNobody))
+    if (root &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() != kNobody))
       return kCannotDropPrivileges;
     recordDay5();
     return writeSetting(folder.path(), "NOWYM", U"199901") ? 0 : 1;
@@ -267,10 +267,14 @@ TEST_P(FullDisk, FailedWritesLeaveTheOldFiles) {
 
   EXPECT_EQ(contains(run.messages, kLedgerError), !ledgerFits);
   EXPECT_EQ(run.code, settingsFit ? 0 : 1) << "writeSetting";
-  if (ledgerFits) expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());
-  else EXPECT_EQ(fileBytes(ledger()), march + december);
-  if (settingsFit) EXPECT_EQ(ini::Document(fileBytes(settings())).value("PERN", "NOWYM"), "199901");
-  else EXPECT_EQ(fileBytes(settings()), settingsBefore);
+  if (ledgerFits)
+    expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());
+  else
+    EXPECT_EQ(fileBytes(ledger()), march + december);
+  if (settingsFit)
+    EXPECT_EQ(ini::Document(fileBytes(settings())).value("PERN", "NOWYM"), "199901");
+  else
+    EXPECT_EQ(fileBytes(settings()), settingsBefore);
   EXPECT_EQ(leftovers(folder.path()), std::vector<std::string>{});
 
   // The next start finds everything saved before the failure.
@@ -365,10 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto&, auto& page) { return kMarchAgain + page; }},
         OutsideEdit{"blocks_reordered", [](auto& m, auto& d) { return d + m; },
                     [](auto& m, auto& page) { return page + m; }},
-        OutsideEdit{"month_removed", [](auto& m, auto&) { return m; },
-                    [](auto& m, auto& page) { return m + page; }},
-        OutsideEdit{"file_emptied", [](auto&, auto&) { return std::string(); },
-                    [](auto&, auto& page) { return page; }},
+        OutsideEdit{"month_removed", [](auto& m, auto&) { return m; }, [](auto& m, auto& page) { return m + page; }},
+        OutsideEdit{"file_emptied", [](auto&, auto&) { return std::string(); }, [](auto&, auto& page) { return page; }},
         OutsideEdit{"trailing_piece", [](auto& m, auto& d) { return m + d + "12 5"; },
                     [](auto& m, auto& page) { return m + page + "12 5"; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -448,8 +450,8 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
     // save of that file clears it away.
     EXPECT_LE(left, 1u) << "round " << rounds;
   }
-  std::cout << "[ kills    ] " << rounds << " rounds, " << leftoverRounds
-            << " left temporary files, at most " << mostLeftovers << " at once\n";
+  std::cout << "[ kills    ] " << rounds << " rounds, " << leftoverRounds << " left temporary files, at most "
+            << mostLeftovers << " at once\n";
 
   // Every file still loads, and the next saves leave no temporary file behind.
   messages.entries.clear();
@@ -470,9 +472,9 @@ TEST_F(DiaryFiles, SaveRemovesOnlyStaleTemporariesOfItsFile) {
     bool removed;
   };
   const Sibling siblings[] = {
-      {"1998.pelrin.tmp-a1B2c3", true, true},   {"1998.pelrin.tmp-Zz9Yy8", false, false},
-      {"1998.pelrin.tmp-abc", true, false},     {"1998.pelrin.tmp-ab.c12", true, false},
-      {"1997.pelrin.tmp-a1B2c3", true, false},  {"1998.pelrin.bak", true, false},
+      {"1998.pelrin.tmp-a1B2c3", true, true},  {"1998.pelrin.tmp-Zz9Yy8", false, false},
+      {"1998.pelrin.tmp-abc", true, false},    {"1998.pelrin.tmp-ab.c12", true, false},
+      {"1997.pelrin.tmp-a1B2c3", true, false}, {"1998.pelrin.bak", true, false},
   };
   for (const Sibling& s : siblings) {
     writeBytes(dir / s.name, "x");

@@ -18,7 +18,9 @@ struct ReadCase {
   std::optional<std::string> value;
 };
 class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
-TEST_P(IniReadTest, Value) { EXPECT_EQ(Document(GetParam().file).value(GetParam().section, GetParam().key), GetParam().value); }
+TEST_P(IniReadTest, Value) {
+  EXPECT_EQ(Document(GetParam().file).value(GetParam().section, GetParam().key), GetParam().value);
+}
 INSTANTIATE_TEST_SUITE_P(
     Files, IniReadTest,
     ::testing::Values(

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordBytesTest, LongFieldsAreCutWithoutSplittingACharacter) {
   DayRecord r;
-  r.Month = U"あ";  // 2 bytes: fits exactly
-  r.Minutes = U"いう";  // 4 bytes: only い fits, then a space
+  r.Month = U"あ";                     // 2 bytes: fits exactly
+  r.Minutes = U"いう";                 // 4 bytes: only い fits, then a space
   r.Note = std::u32string(32, U'漢');  // 64 bytes of text: the first 16 characters
   const std::string b = encodeRecord(r);
   ASSERT_EQ(b.size(), kRecordBytes);
@@ -96,8 +96,7 @@ TEST(LoadMonthTest, StopsAtTheBoundAndAtATrailingPiece) {
   const std::string file = fixture("1998_mar_jan.pelrin");
   DayRecords jan(31);
   loadMonth(file, U"01", 40, jan);  // only records 32-40 are within reach
-  for (int d = 1; d <= 31; ++d)
-    EXPECT_EQ(jan[d - 1], d <= 9 ? fixtureRecord(1, d) : DayRecord::blank()) << d;
+  for (int d = 1; d <= 31; ++d) EXPECT_EQ(jan[d - 1], d <= 9 ? fixtureRecord(1, d) : DayRecord::blank()) << d;
   // A last record cut short counts as the end of the file.
   loadMonth(std::string_view(file).substr(0, file.size() - 1), U"01", 365, jan);
   EXPECT_EQ(jan[29], fixtureRecord(1, 30));
@@ -209,7 +208,7 @@ TEST(CalendarTest, YearsAndWeekdays) {
   EXPECT_EQ(weekday(1998, 12, 5), 7);  // Saturday
   EXPECT_EQ(weekday(1998, 12, 6), 1);  // Sunday
   EXPECT_EQ(weekday(1972, 1, 1), 7);
-  EXPECT_EQ(weekday(2000, 2, 29), 3);  // Tuesday
+  EXPECT_EQ(weekday(2000, 2, 29), 3);   // Tuesday
   EXPECT_EQ(weekday(2032, 12, 31), 6);  // Friday
   EXPECT_EQ(weekday(1970, 1, 1), 5);
   EXPECT_EQ(weekday(1999, 2, 29), 0);

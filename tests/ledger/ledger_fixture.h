@@ -34,7 +34,9 @@ inline std::string fixture(const std::string& name) {
 }
 
 // Record r (from 1) of a file's bytes.
-inline std::string recordAt(const std::string& file, std::size_t r) { return file.substr((r - 1) * kRecordBytes, kRecordBytes); }
+inline std::string recordAt(const std::string& file, std::size_t r) {
+  return file.substr((r - 1) * kRecordBytes, kRecordBytes);
+}
 // Records from..to (from 1, inclusive).
 inline std::string records(const std::string& file, std::size_t from, std::size_t to) {
   return file.substr((from - 1) * kRecordBytes, (to - from + 1) * kRecordBytes);
@@ -87,8 +89,8 @@ class DiaryOnTempFolder : public ::testing::Test {
   void showLines(int y, int m, const DayRecords& recs, double rate = 3000) {
     for (int d = 1; d <= static_cast<int>(recs.size()); ++d) {
       const DayRecord& r = recs[static_cast<std::size_t>(d - 1)];
-      diary.page.line(d).text = dayLineText(d, weekday(y, m, d), r.Minutes, repetitions(valueOf(r.Minutes), rate),
-                                            leftChars(r.Note, 16));
+      diary.page.line(d).text =
+          dayLineText(d, weekday(y, m, d), r.Minutes, repetitions(valueOf(r.Minutes), rate), leftChars(r.Note, 16));
     }
   }
   std::vector<std::u32string> messageTexts() const {

@@ -81,8 +81,9 @@ TEST_F(SettingsFileTest, AWriteChangesNoOtherLine) {
       "; kept\n[Other]\nNOWYM=111111\n[pern]\nname = \x82\xA0\n\tBIRTH=1999/09/09\t\nnowym=199801\nX=\xFF\xFE\n";
   put(before);
   ASSERT_TRUE(writeSetting(tmp.path(), "NOWYM", U"199812"));
-  EXPECT_EQ(bytes(),
-            "; kept\n[Other]\nNOWYM=111111\n[pern]\nname = \x82\xA0\n\tBIRTH=1999/09/09\t\nNOWYM=199812\r\nX=\xFF\xFE\n");
+  EXPECT_EQ(
+      bytes(),
+      "; kept\n[Other]\nNOWYM=111111\n[pern]\nname = \x82\xA0\n\tBIRTH=1999/09/09\t\nNOWYM=199812\r\nX=\xFF\xFE\n");
   ASSERT_TRUE(writeSetting(tmp.path(), "RIZUMU", U"3000"));
   EXPECT_EQ(bytes(),
             "; kept\n[Other]\nNOWYM=111111\n[pern]\nname = \x82\xA0\n\tBIRTH=1999/09/09\t\nNOWYM=199812\r\nX=\xFF\xFE\n"
@@ -129,16 +130,15 @@ TEST_P(SettingsBadInputTest, ReadsADefinedValueAndWritesSafely) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsBadInputTest,
-    ::testing::Values(
-        BadFile{"binary", std::string("\x00\xFF\x81\n\x9F\x00[\x01]=\r", 11), U""},
-        BadFile{"invalid_sjis_value", "[PERN]\r\nNOWYM=19\x85\x40\x82\r\n", U"19\uFFFD@\uFFFD"},
-        BadFile{"lead_byte_before_newline", "[PERN]\r\nNOWYM=\x82\r\nRIZUMU=3000\r\n", U"\uFFFD"},
-        BadFile{"long_line", "[PERN]\r\nNOWYM=" + std::string(1000, '9') + "\r\n", std::u32string(255, U'9')},
-        BadFile{"duplicate_sections", "[PERN]\r\nNOWYM=199801\r\n[PERN]\r\nNOWYM=199802\r\n", U"199801"},
-        BadFile{"duplicate_keys", "[PERN]\r\nNOWYM=199801\r\nNOWYM=199802\r\n", U"199801"},
-        BadFile{"no_final_newline", "[PERN]\r\nNOWYM=199803", U"199803"},
-        BadFile{"letters", "[PERN]\r\nNOWYM=abcdef\r\n", U"abcdef"},
-        BadFile{"empty", "", U""}),
+    ::testing::Values(BadFile{"binary", std::string("\x00\xFF\x81\n\x9F\x00[\x01]=\r", 11), U""},
+                      BadFile{"invalid_sjis_value", "[PERN]\r\nNOWYM=19\x85\x40\x82\r\n", U"19\uFFFD@\uFFFD"},
+                      BadFile{"lead_byte_before_newline", "[PERN]\r\nNOWYM=\x82\r\nRIZUMU=3000\r\n", U"\uFFFD"},
+                      BadFile{"long_line", "[PERN]\r\nNOWYM=" + std::string(1000, '9') + "\r\n",
+                              std::u32string(255, U'9')},
+                      BadFile{"duplicate_sections", "[PERN]\r\nNOWYM=199801\r\n[PERN]\r\nNOWYM=199802\r\n", U"199801"},
+                      BadFile{"duplicate_keys", "[PERN]\r\nNOWYM=199801\r\nNOWYM=199802\r\n", U"199801"},
+                      BadFile{"no_final_newline", "[PERN]\r\nNOWYM=199803", U"199803"},
+                      BadFile{"letters", "[PERN]\r\nNOWYM=abcdef\r\n", U"abcdef"}, BadFile{"empty", "", U""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, FailedWriteReportsFalseAndLeavesWhatWasThere) {

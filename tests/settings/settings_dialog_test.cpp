@@ -203,8 +203,8 @@ class SettingsDialogTest : public QObject {
           continue;
         }
         expect(w->text() == l.caption, QString("%1 caption").arg(l.name));
-        expect(w->pos() == l.place.topLeft() && w->height() == l.place.height() &&
-                   w->width() >= l.place.width() && w->width() >= w->sizeHint().width(),
+        expect(w->pos() == l.place.topLeft() && w->height() == l.place.height() && w->width() >= l.place.width() &&
+                   w->width() >= w->sizeHint().width(),
                QString("%1 place").arg(l.name));
         expect(w->accessibleName() == l.caption, QString("%1 accessible").arg(l.name));
       }
@@ -290,7 +290,7 @@ class SettingsDialogTest : public QObject {
     bool closedBySave = false;
     Driver driver([&](QWidget* d) {
       type(child<QLineEdit>(d, "txt氏名"), "あいうえおかきくけこさしすせ");  // 14: the box keeps 12
-      type(child<QLineEdit>(d, "txt年"), "199812");                        // the box keeps 1998
+      type(child<QLineEdit>(d, "txt年"), "199812");                          // the box keeps 1998
       type(child<QLineEdit>(d, "txt月"), "3");
       type(child<QLineEdit>(d, "txtリズム"), "4000");
       click(d, 0);

@@ -29,8 +29,9 @@ const std::u32string kBadMonth = U"記帳年月の「月」に不正な値が含
 const std::u32string kMonthRange = U"不正な月が入力されています。入力例:12(半角)";
 const std::u32string kNoRhythm = U"一時間当たりの遍数が未入力です";
 const std::u32string kBadRhythm = U"一時間当たりの遍数に不正な値が含まれています。入力例:3000(半角)";
-const std::u32string kRhythmRange = std::u32string(U"適正な一時間当たりの遍数を入力して下さい。最小1000遍、最大4000遍です") +
-                                    U"\r\n" + U"入力例:3000。　1000～3999";
+const std::u32string kRhythmRange =
+    std::u32string(U"適正な一時間当たりの遍数を入力して下さい。最小1000遍、最大4000遍です") + U"\r\n" +
+    U"入力例:3000。　1000～3999";
 const std::u32string kSaveFailed = U"設定ｴﾗｰ cmd設定";
 
 std::string fileBytes(const fs::path& p) {
@@ -167,8 +168,8 @@ TEST_F(SettingsFormTest, FaultsShowOneAtATimeAsEachIsCorrected) {
     b.*box = text;
   }
   EXPECT_EQ(form.cmd設定_Click(kSettingsSave, b), SettingsOutcome::Close);
-  const std::vector<std::u32string> expected = {kNoName,   kNoYearMonth, kBadYear,    kYearRange,
-                                                kMonthRange, kBadRhythm,  kRhythmRange};
+  const std::vector<std::u32string> expected = {kNoName,     kNoYearMonth, kBadYear,    kYearRange,
+                                                kMonthRange, kBadRhythm,   kRhythmRange};
   EXPECT_EQ(texts(), expected);
   EXPECT_EQ(readSetting(folder.path(), "NOWYM"), U"199812");
 }
@@ -238,11 +239,11 @@ TEST_P(CombinedWrite, EqualsFourSingleWritesInOrder) {
   EXPECT_EQ(fileBytes(one.path() / "NUVELO.INI"), fileBytes(four.path() / "NUVELO.INI"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartingFiles, CombinedWrite,
-    ::testing::Values(nullptr, "", "[PERN]\r\nNOWYM=199001\r\nRIZUMU=2000\r\nNAME=x\r\nBIRTH=1\r\n",
-                      "[OTHER]\r\nA=1\r\n[PERN]\r\nRIZUMU=2000\r\n\r\n[LAST]\r\nB=2",
-                      "; note\n[pern]\nname = old\nnowym=199912\n", "[PERN]\r\nNOWYM=199001"));
+INSTANTIATE_TEST_SUITE_P(StartingFiles, CombinedWrite,
+                         ::testing::Values(nullptr, "",
+                                           "[PERN]\r\nNOWYM=199001\r\nRIZUMU=2000\r\nNAME=x\r\nBIRTH=1\r\n",
+                                           "[OTHER]\r\nA=1\r\n[PERN]\r\nRIZUMU=2000\r\n\r\n[LAST]\r\nB=2",
+                                           "; note\n[pern]\nname = old\nnowym=199912\n", "[PERN]\r\nNOWYM=199001"));
 
 // ---- a save whose write fails ---------------------------------------------
 
