@@ -41,7 +41,7 @@ std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
   return sjis::decode(cutBytes(*v, kValueLimit));
 }
 
-bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32string_view value) {
+bool writeSettings(const fs::path& appFolder, std::initializer_list<Setting> settings) {
   const fs::path path = settingsPath(appFolder);
   std::error_code ec;
   std::string old;
@@ -51,8 +51,12 @@ bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32strin
     old = *bytes;
   }
   ini::Document doc(old);
-  doc.set(kSettingsSection, key, sjis::encode(value));
+  for (const Setting& s : settings) doc.set(kSettingsSection, s.key, sjis::encode(s.value));
   return replaceFileAtomically(path, doc.bytes());
+}
+
+bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32string_view value) {
+  return writeSettings(appFolder, {{key, value}});
 }
 
 }  // namespace nuvelo

@@ -3,6 +3,7 @@
 // "NAME", "BIRTH", "RIZUMU" and "NOWYM", in Shift_JIS.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ std::u32string readSetting(const std::filesystem::path& appFolder, std::string_v
 // other line keeps its bytes. The file is replaced atomically; false when the
 // write failed, and the file is then as it was.
 bool writeSetting(const std::filesystem::path& appFolder, std::string_view key, std::u32string_view value);
+
+struct Setting {
+  std::string_view key;
+  std::u32string_view value;
+};
+// Several keys in one replacement, in order: the same bytes as one writeSetting
+// after another, but a failure leaves every key as it was.
+bool writeSettings(const std::filesystem::path& appFolder, std::initializer_list<Setting> settings);
 
 }  // namespace nuvelo

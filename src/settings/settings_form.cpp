@@ -1,10 +1,7 @@
 #include "settings/settings_form.h"
 
-#include "common/atomic_file.h"
 #include "common/guard.h"
-#include "common/sjis.h"
 #include "common/to_upper.h"
-#include "ledger/ini_file.h"
 #include "ledger/settings_file.h"
 
 namespace nuvelo {
@@ -32,20 +29,9 @@ constexpr char32_t kRhythmOutOfRange[] =
 }  // namespace
 
 bool writeSettings(const fs::path& appFolder, const SettingsValues& values) {
-  const fs::path path = settingsPath(appFolder);
-  std::error_code ec;
-  std::string old;
-  if (fs::exists(path, ec)) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) return false;
-    old = *bytes;
-  }
-  ini::Document doc(old);
-  doc.set(kSettingsSection, "NAME", sjis::encode(values.name));
-  doc.set(kSettingsSection, "BIRTH", sjis::encode(values.birth));
-  doc.set(kSettingsSection, "RIZUMU", sjis::encode(values.rhythm));
-  doc.set(kSettingsSection, "NOWYM", sjis::encode(values.yearMonth));
-  return replaceFileAtomically(path, doc.bytes());
+  return writeSettings(
+      appFolder,
+      {{"NAME", values.name}, {"BIRTH", values.birth}, {"RIZUMU", values.rhythm}, {"NOWYM", values.yearMonth}});
 }
 
 SettingsBoxes SettingsForm::Form_Load() {
