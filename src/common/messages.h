@@ -36,6 +36,12 @@ class RecordedMessages : public Messages {
   void show(MessageKind kind, const std::u32string& text) override {
     entries.push_back({kind, messageTitle(kind), text});
   }
+  // The texts shown so far, in order.
+  std::vector<std::u32string> texts() const {
+    std::vector<std::u32string> out;
+    for (const Entry& e : entries) out.push_back(e.text);
+    return out;
+  }
   std::vector<Entry> entries;
 };
 

@@ -93,11 +93,7 @@ class DiaryOnTempFolder : public ::testing::Test {
           dayLineText(d, weekday(y, m, d), r.Minutes, repetitions(valueOf(r.Minutes), rate), leftChars(r.Note, 16));
     }
   }
-  std::vector<std::u32string> messageTexts() const {
-    std::vector<std::u32string> out;
-    for (const auto& e : messages.entries) out.push_back(e.text);
-    return out;
-  }
+  std::vector<std::u32string> messageTexts() const { return messages.texts(); }
 
   TempFolder tmp;
   RecordedMessages messages;

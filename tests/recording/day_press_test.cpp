@@ -65,11 +65,7 @@ class DayPress : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::vector<std::u32string> texts() const {
-    std::vector<std::u32string> t;
-    for (const auto& e : messages.entries) t.push_back(e.text);
-    return t;
-  }
+  std::vector<std::u32string> texts() const { return messages.texts(); }
 
   TempFolder folder;
   RecordedMessages messages;

@@ -57,11 +57,7 @@ class SettingsFormTest : public ::testing::Test {
     return form.cmd設定_Click(kSettingsSave, boxes);
   }
 
-  std::vector<std::u32string> texts() const {
-    std::vector<std::u32string> out;
-    for (const auto& e : messages.entries) out.push_back(e.text);
-    return out;
-  }
+  std::vector<std::u32string> texts() const { return messages.texts(); }
 
   TempFolder folder;
   RecordedMessages messages;
