@@ -40,7 +40,9 @@ TEST_P(AboutNameTest, NameAsShown) {
   const NameCase& c = GetParam();
   TempFolder temp;
   ASSERT_TRUE(writeSetting(temp.path(), "RIZUMU", U"3000"));
-  if (c.writeName) ASSERT_TRUE(writeSetting(temp.path(), "NAME", c.stored));
+  if (c.writeName) {
+    ASSERT_TRUE(writeSetting(temp.path(), "NAME", c.stored));
+  }
   EXPECT_EQ(aboutUserName(temp.path()), c.shown);
   EXPECT_EQ(aboutTexts(temp.path()).userName, c.shown);
 }

@@ -100,6 +100,7 @@ struct StepCase {
   std::u32string minutes;
   const char* message;  // nullptr: no message
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class EncouragementSteps : public DayPress, public ::testing::WithParamInterface<StepCase> {};
 
