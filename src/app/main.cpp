@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   auto window = nuvelo::ui::startUp(diary, &shell);
   if (!window) return 0;
   messages.setParent(window.get());
+  messages.setBeforeShow([w = window.get()] { w->render(); });
   return app.exec();
 }

@@ -97,6 +97,7 @@ QIcon programIcon() {
 }
 
 void QtMessages::show(MessageKind kind, const std::u32string& text) {
+  if (beforeShow_) beforeShow_();
   QMessageBox box(parent_);
   switch (kind) {
     case MessageKind::Critical:

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "common/messages.h"
@@ -43,10 +44,15 @@ class QtMessages : public Messages {
  public:
   explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
   void setParent(QWidget* parent) { parent_ = parent; }
+  // Runs before each box opens: the main window redraws, so a box shown in the
+  // middle of a handler (the encouragement after a recording) has the changed
+  // page behind it.
+  void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
   void show(MessageKind kind, const std::u32string& text) override;
 
  private:
   QWidget* parent_;
+  std::function<void()> beforeShow_;
 };
 
 // The program icon: the emblem's three blocks, blue, yellow and red.
