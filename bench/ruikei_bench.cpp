@@ -20,7 +20,7 @@ class FullDiary {
     folder_ = fs::temp_directory_path() / ("nuvelo-ruikei-bench-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "REDOZAV");
-    for (int y = nuvelo::kFirstTotalYear; y <= nuvelo::kLastTotalYear; ++y) {
+    for (int y = nuvelo::kFirstDiaryYear; y <= nuvelo::kLastDiaryYear; ++y) {
       std::string bytes;
       for (int d = 0; d < nuvelo::daysInYear(y); ++d) {
         nuvelo::DayRecord r = nuvelo::DayRecord::blank();

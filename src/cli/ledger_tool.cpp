@@ -21,11 +21,6 @@ namespace nuvelo::ledger_tool {
 namespace {
 
 constexpr char kProgram[] = "nuvelo-ledger";
-constexpr char kLedgerFolder[] = "REDOZAV";
-constexpr char kLedgerExtension[] = ".pelrin";
-// The years the diary's calendar and settings dialog know.
-constexpr int kFirstYear = 1972;
-constexpr int kLastYear = 2032;
 
 // ---- small helpers ---------------------------------------------------------
 
@@ -122,7 +117,7 @@ struct LedgerFile {
 // Every *.pelrin directly under REDOZAV, in name order. False when the folder
 // exists but cannot be listed.
 bool listLedgerFiles(const fs::path& folder, std::vector<LedgerFile>& files) {
-  const fs::path dir = folder / kLedgerFolder;
+  const fs::path dir = ledgerFolder(folder);
   if (!pathExists(dir)) return true;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
@@ -481,7 +476,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
   std::vector<LedgerFile> files;
   if (!listLedgerFiles(folder, files)) {
-    err << kProgram << ": フォルダの中を読めません / cannot list: " << (folder / kLedgerFolder).string() << '\n';
+    err << kProgram << ": フォルダの中を読めません / cannot list: " << ledgerFolder(folder).string() << '\n';
     return kExitFound;
   }
   // Everything is read before anything is written, so a failure leaves no half output.
@@ -615,7 +610,8 @@ std::optional<ParsedDate> parseDate(std::string_view s) {
   };
   const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
   if (!y || !m || !d) return std::nullopt;
-  if (*y < kFirstYear || *y > kLastYear || *m < 1 || *m > 12 || *d < 1 || *d > daysInMonth(*y, *m)) return std::nullopt;
+  if (*y < kFirstDiaryYear || *y > kLastDiaryYear || *m < 1 || *m > 12 || *d < 1 || *d > daysInMonth(*y, *m))
+    return std::nullopt;
   return ParsedDate{*y, *m, *d};
 }
 
@@ -718,8 +714,8 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
     const std::string& dateField = rec.fields[*dateCol];
     const auto date = parseDate(dateField);
     if (!date) {
-      refuse(rec.line, "date " + shown(fromUtf8(dateField)) + " is not a day YYYY-MM-DD of " + str(kFirstYear) + "-" +
-                           str(kLastYear) + " — 日付が正しくありません");
+      refuse(rec.line, "date " + shown(fromUtf8(dateField)) + " is not a day YYYY-MM-DD of " + str(kFirstDiaryYear) +
+                           "-" + str(kLastDiaryYear) + " — 日付が正しくありません");
       continue;
     }
     const std::u32string minutes = fromUtf8(rec.fields[*minutesCol]);
@@ -744,8 +740,9 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
 
   std::size_t written = 0, months = 0;
   for (const auto& [year, monthsOfYear] : plan) {
-    const std::string fileName = toUtf8(zeroPadded(year, 4)) + kLedgerExtension;
-    const fs::path path = folder / kLedgerFolder / fileName;
+    const std::string yearText = toUtf8(zeroPadded(year, 4));
+    const std::string fileName = yearText + kLedgerExtension;
+    const fs::path path = ledgerFilePath(folder, yearText);
     const std::string display = ledgerDisplayName(fileName);
     auto refuseAll = [&](const std::vector<AcceptedDay>& days, const std::string& why) {
       for (const AcceptedDay& d : days) refuse(d.line, why);
@@ -791,7 +788,7 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
     }
     if (!options.dryRun && bytes != original) {
       std::error_code ec;
-      fs::create_directories(folder / kLedgerFolder, ec);
+      fs::create_directories(ledgerFolder(folder), ec);
       if (!replaceFileAtomically(path, bytes)) {
         err << kProgram << ": 書き込めません / cannot write: " << path.string() << '\n';
         for (const auto& [m, days] : monthsOfYear) refuseAll(days, display + " cannot be written — 書き込めません");

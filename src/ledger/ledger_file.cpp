@@ -23,6 +23,12 @@ std::string fieldBytes(std::u32string_view text, std::size_t width) {
 
 }  // namespace
 
+std::filesystem::path ledgerFolder(const std::filesystem::path& appFolder) { return appFolder / kLedgerFolder; }
+
+std::filesystem::path ledgerFilePath(const std::filesystem::path& appFolder, std::string_view yearText) {
+  return ledgerFolder(appFolder) / (std::string(yearText) + kLedgerExtension);
+}
+
 DayRecord DayRecord::blank() {
   DayRecord r;
   r.Note = std::u32string(16, kFullSpace);

@@ -4,6 +4,7 @@
 // records for each month saved, blocks in the order of their first save.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,12 @@
 namespace nuvelo {
 
 inline constexpr std::size_t kRecordBytes = 37;
+inline constexpr char kLedgerFolder[] = "REDOZAV";
+inline constexpr char kLedgerExtension[] = ".pelrin";
+
+// AppFolder/REDOZAV and AppFolder/REDOZAV/<year>.pelrin, the year as written.
+std::filesystem::path ledgerFolder(const std::filesystem::path& appFolder);
+std::filesystem::path ledgerFilePath(const std::filesystem::path& appFolder, std::string_view yearText);
 
 struct DayRecord {
   FixedText<2> Month;

@@ -113,7 +113,7 @@ void buildPage(Diary& diary) {
 bool startUp(Diary& diary) {
   DiaryState& s = diary.state;
   s.AppFolder = fs::current_path();
-  const fs::path redozav = s.AppFolder / "REDOZAV";
+  const fs::path redozav = ledgerFolder(s.AppFolder);
   std::error_code ec;
   if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);  // throws: DB一般ｴﾗｰ
   s.CurrentYearMonth = U"";

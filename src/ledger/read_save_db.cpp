@@ -8,7 +8,7 @@
 namespace nuvelo {
 
 std::filesystem::path ledgerPath(const DiaryState& state) {
-  return state.AppFolder / "REDOZAV" / (toUtf8(leftChars(state.CurrentYearMonth, 4)) + ".pelrin");
+  return ledgerFilePath(state.AppFolder, toUtf8(leftChars(state.CurrentYearMonth, 4)));
 }
 
 std::size_t recordBound(std::u32string_view cym) {

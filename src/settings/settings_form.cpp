@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "common/to_upper.h"
+#include "ledger/calendar_math.h"
 #include "ledger/settings_file.h"
 
 namespace nuvelo {
@@ -9,8 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kFirstYear = 1972;
-constexpr std::int64_t kLastYear = 2032;
 constexpr std::int64_t kLeastRhythm = 1000;
 constexpr std::int64_t kMostRhythm = 4000;
 constexpr char32_t kBirth[] = U"2001/01/01";
@@ -75,7 +74,7 @@ SettingsOutcome SettingsForm::save(const SettingsBoxes& boxes) {
   // The character tests look at the text as typed: a leading space is a fault too.
   if (!allHalfWidthDigits(boxes.year)) return refuse(kBadYear);
   const std::int64_t year = integerValueOf(boxes.year);
-  if (year < kFirstYear || year > kLastYear) return refuse(kYearOutOfRange);
+  if (year < kFirstDiaryYear || year > kLastDiaryYear) return refuse(kYearOutOfRange);
   if (!allHalfWidthDigits(boxes.month)) return refuse(kBadMonth);
   const std::int64_t month = integerValueOf(boxes.month);
   if (month < 1 || month > 12) return refuse(kMonthOutOfRange);

@@ -13,10 +13,6 @@ namespace {
 constexpr std::size_t kMinutesOffset = 2;
 constexpr std::size_t kMinutesBytes = 3;
 
-std::filesystem::path yearFilePath(const std::filesystem::path& appFolder, int year) {
-  return appFolder / "REDOZAV" / (std::to_string(year) + ".pelrin");
-}
-
 // At most `limit` bytes from the start of the file; nothing beyond the year's
 // records is ever looked at, so an oversized file costs no more than a full one.
 std::string readPrefix(const std::filesystem::path& path, std::size_t limit) {
@@ -44,8 +40,8 @@ std::int64_t yearMinuteTotal(std::string_view file, int year) {
 
 std::int64_t ledgerMinuteTotal(const std::filesystem::path& appFolder) {
   std::int64_t total = 0;
-  for (int year = kFirstTotalYear; year <= kLastTotalYear; ++year) {
-    const std::filesystem::path path = yearFilePath(appFolder, year);
+  for (int year = kFirstDiaryYear; year <= kLastDiaryYear; ++year) {
+    const std::filesystem::path path = ledgerFilePath(appFolder, std::to_string(year));
     std::error_code ec;
     // Only a file counts; a folder of that name is not a ledger.
     if (!std::filesystem::is_regular_file(path, ec)) {

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/calendar_math.h"
 #include "ledger/diary.h"
 
 namespace nuvelo {
 
 // The years whose ledger files count; the settings dialog accepts exactly these.
-inline constexpr int kFirstTotalYear = 1972;
-inline constexpr int kLastTotalYear = 2032;
 
 // Minutes of one year file's bytes: the value of the minutes field of every
 // whole record, records 1 up to the year's day count. A trailing piece of

@@ -89,7 +89,7 @@ std::vector<YearFile> exactly32768Hours() {
 
 std::vector<YearFile> everyYearFull(std::u32string minutes) {
   std::vector<YearFile> out;
-  for (int y = kFirstTotalYear; y <= kLastTotalYear; ++y) out.push_back({y, minutes, daysInYear(y)});
+  for (int y = kFirstDiaryYear; y <= kLastDiaryYear; ++y) out.push_back({y, minutes, daysInYear(y)});
   return out;
 }
 
