@@ -11,6 +11,8 @@ namespace nuvelo {
 
 // The whole file, or nothing when it cannot be opened or read (a folder, no access).
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// The same for at most the first `limit` bytes.
+std::optional<std::string> readFilePrefix(const std::filesystem::path& path, std::size_t limit);
 
 // Replaces (or creates) `path` with `bytes`. False on any failure, and for an
 // existing file this process may not write (read-only); the old file is then

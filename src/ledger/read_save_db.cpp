@@ -34,13 +34,15 @@ void ReadSaveDB(Diary& diary, int mode, DayRecords& records) {
 
     const std::u32string month = rightChars(s.CurrentYearMonth, 2);
     const std::size_t bound = recordBound(s.CurrentYearMonth);
-    const auto file = readWholeFile(path);
-    if (!file) throw Failure{};
-
     if (mode == 0) {
-      loadMonth(*file, month, bound, records);
+      // The scan never looks past the bound, so neither does the read.
+      const auto prefix = readFilePrefix(path, bound * kRecordBytes);
+      if (!prefix) throw Failure{};
+      loadMonth(*prefix, month, bound, records);
       return;
     }
+    const auto file = readWholeFile(path);  // the save rewrites the whole file
+    if (!file) throw Failure{};
     // A block for anything but a real month would never be shown again.
     if (!isRealMonth(month)) throw Failure{};
     const int days = s.DaysInMonth;

@@ -1,7 +1,6 @@
 #include "totals/ruikei.h"
 
-#include <fstream>
-
+#include "common/atomic_file.h"
 #include "common/guard.h"
 #include "common/sjis.h"
 #include "ledger/calendar_math.h"
@@ -12,18 +11,6 @@ namespace {
 
 constexpr std::size_t kMinutesOffset = 2;
 constexpr std::size_t kMinutesBytes = 3;
-
-// At most `limit` bytes from the start of the file; nothing beyond the year's
-// records is ever looked at, so an oversized file costs no more than a full one.
-std::string readPrefix(const std::filesystem::path& path, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{};
-  std::string bytes(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  if (in.bad()) throw Failure{};
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
 
 }  // namespace
 
@@ -51,7 +38,10 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& appFolder) {
       continue;
     }
     const std::size_t limit = static_cast<std::size_t>(daysInYear(year)) * kRecordBytes;
-    total += yearMinuteTotal(readPrefix(path, limit), year);
+    // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.
+    const auto bytes = readFilePrefix(path, limit);
+    if (!bytes) throw Failure{};
+    total += yearMinuteTotal(*bytes, year);
   }
   return total;
 }
