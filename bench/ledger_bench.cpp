@@ -1,5 +1,5 @@
 // Year ledger costs on a full leap-year file (366 records): one month loaded and
-// saved through ReadSaveDB on a real folder, the same two steps in memory only,
+// saved by the diary on a real folder, the same two steps in memory only,
 // and the whole month page build that a month step triggers.
 
 #include <benchmark/benchmark.h>
@@ -10,23 +10,23 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
+#include "common/field_padding.h"
 #include "common/messages.h"
-#include "common/to_upper.h"
+#include "diary/diary.h"
+#include "diary/month_page.h"
+#include "diary/month_store.h"
 #include "ledger/calendar_math.h"
-#include "ledger/diary.h"
 #include "ledger/ledger_file.h"
-#include "ledger/month_page.h"
-#include "ledger/read_save_db.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace nuvelo;
 
-class NoDialogs : public Shell {
+class NoDialogs : public DiaryWindows {
  public:
-  void showEntryDialog(Diary&) override {}
-  void showSettingsDialog(Diary&) override {}
-  void showAboutDialog(Diary&) override {}
+  std::optional<DayEntry> askDayEntry(const EntryForm&, Messages&) override { return std::nullopt; }
+  SettingsResult askSettings(Diary&) override { return SettingsResult::Cancelled; }
+  void showAbout(Diary&) override {}
   void closeMainWindow() override {}
 };
 
@@ -68,10 +68,10 @@ struct Folder {
 
 struct Setup {
   explicit Setup(int m) : diary(messages, shell) {
-    diary.state.AppFolder = folder.path;
-    diary.state.CurrentYearMonth = U"2000" + zeroPadded(m, 2);
-    diary.state.Rhythm = U"3000";
-    diary.state.DaysInMonth = static_cast<std::int16_t>(daysInMonth(2000, m));
+    diary.state.folder = folder.path;
+    diary.state.yearMonth = U"2000" + zeroPadded(m, 2);
+    diary.state.rate = U"3000";
+    diary.state.daysInMonth = static_cast<std::int16_t>(daysInMonth(2000, m));
   }
   Folder folder;
   RecordedMessages messages;
@@ -79,29 +79,27 @@ struct Setup {
   Diary diary;
 };
 
-void BM_ReadSaveDB_Load(benchmark::State& st) {
+void BM_LoadMonthFromLedger(benchmark::State& st) {
   Setup s(12);
-  DayRecords recs(31);
   for (auto _ : st) {
-    ReadSaveDB(s.diary, 0, recs);
+    DayRecords recs = loadMonthFromLedger(s.diary);
     benchmark::DoNotOptimize(recs.data());
   }
-  if (!s.messages.entries.empty()) st.SkipWithError("ReadSaveDB reported a failure");
+  if (!s.messages.entries.empty()) st.SkipWithError("the load reported a failure");
 }
-BENCHMARK(BM_ReadSaveDB_Load);
+BENCHMARK(BM_LoadMonthFromLedger);
 
 // Includes the temporary file, fsync and rename of every save.
-void BM_ReadSaveDB_Save(benchmark::State& st) {
+void BM_SaveMonthToLedger(benchmark::State& st) {
   Setup s(12);
-  GetDB_SET(s.diary, 2);  // the day lines a save reads back
-  DayRecords recs;
+  rebuildMonthPage(s.diary);  // the days a save writes
   for (auto _ : st) {
-    ReadSaveDB(s.diary, 1, recs);
+    DayRecords recs = saveMonthToLedger(s.diary);
     benchmark::DoNotOptimize(recs.data());
   }
-  if (!s.messages.entries.empty()) st.SkipWithError("ReadSaveDB reported a failure");
+  if (!s.messages.entries.empty()) st.SkipWithError("the save reported a failure");
 }
-BENCHMARK(BM_ReadSaveDB_Save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMonthToLedger)->Unit(benchmark::kMicrosecond);
 
 void BM_loadMonth(benchmark::State& st) {
   const std::string file = fullYear();
@@ -123,17 +121,17 @@ void BM_saveMonth(benchmark::State& st) {
 }
 BENCHMARK(BM_saveMonth);
 
-// The page build of a month step: Days_SET, ReadSaveDB load, the special-day
-// lookups, 31 day lines and the two totals.
-void BM_GetDB_SET_mode2(benchmark::State& st) {
+// The page build of a month step: the day count, the month's load, the
+// special-day lookups, 31 days and the two totals.
+void BM_RebuildMonthPage(benchmark::State& st) {
   Setup s(12);
   for (auto _ : st) {
-    GetDB_SET(s.diary, 2);
-    benchmark::DoNotOptimize(s.diary.page.lines.data());
+    rebuildMonthPage(s.diary);
+    benchmark::DoNotOptimize(s.diary.page.days.data());
   }
   if (!s.messages.entries.empty()) st.SkipWithError("the page build reported a failure");
 }
-BENCHMARK(BM_GetDB_SET_mode2);
+BENCHMARK(BM_RebuildMonthPage);
 
 }  // namespace
 

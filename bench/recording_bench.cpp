@@ -9,24 +9,23 @@
 #include <string>
 
 #include "common/text.h"
-#include "ledger/diary.h"
-#include "ledger/month_page.h"
-#include "recording/day_press.h"
-#include "recording/entry_check.h"
+#include "diary/day_entry.h"
+#include "diary/diary.h"
+#include "diary/month_page.h"
 
 namespace {
 
 using namespace nuvelo;
 
 // The dialog as a user fills it: minutes and a note through the entry checks.
-class TypingShell : public Shell {
+class TypingWindows : public DiaryWindows {
  public:
-  void showEntryDialog(Diary& d) override {
+  std::optional<DayEntry> askDayEntry(const EntryForm&, Messages& messages) override {
     minutes_ = minutes_ == U"120" ? U"45" : U"120";  // a real change at every press
-    enterDay(d.state, d.messages, minutes_, U"朝の唱題できた");
+    return checkDayEntry(minutes_, U"朝の唱題できた", messages);
   }
-  void showSettingsDialog(Diary&) override {}
-  void showAboutDialog(Diary&) override {}
+  SettingsResult askSettings(Diary&) override { return SettingsResult::Cancelled; }
+  void showAbout(Diary&) override {}
   void closeMainWindow() override {}
 
  private:
@@ -39,20 +38,20 @@ void BM_RecordOneDay(benchmark::State& st) {
   std::filesystem::create_directories(folder / "REDOZAV");
 
   RecordedMessages messages;
-  TypingShell shell;
+  TypingWindows shell;
   Diary diary(messages, shell);
-  diary.state.AppFolder = folder;
-  diary.state.Rhythm = U"3000";
+  diary.state.folder = folder;
+  diary.state.rate = U"3000";
   // Fill the whole year first, so the save has to find December behind eleven months.
   for (int m = 1; m <= 12; ++m) {
-    diary.state.CurrentYearMonth = U"1998" + zeroPadded(m, 2);
-    GetDB_SET(diary, 2);
-    for (int d = 1; d <= diary.state.DaysInMonth; ++d) lblDay_MouseDown(diary, d);
+    diary.state.yearMonth = U"1998" + zeroPadded(m, 2);
+    rebuildMonthPage(diary);
+    for (int d = 1; d <= diary.state.daysInMonth; ++d) pressDay(diary, d);
   }
   messages.entries.clear();
 
   for (auto _ : st) {
-    lblDay_MouseDown(diary, 15);
+    pressDay(diary, 15);
     benchmark::DoNotOptimize(diary.page.totalRepetitions);
     messages.entries.clear();
   }

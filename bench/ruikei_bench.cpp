@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "diary/cumulative_totals.h"
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
-#include "totals/ruikei.h"
 
 namespace {
 

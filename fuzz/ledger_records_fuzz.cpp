@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/field_padding.h"
 #include "common/sjis.h"
 #include "common/text.h"
-#include "common/to_upper.h"
 #include "fuzz_check.h"
 #include "ledger/ledger_file.h"
 

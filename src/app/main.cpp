@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "app/qt_shell.h"
+#include "app/qt_windows.h"
 #include "app/startup.h"
-#include "app/ui_common.h"
+#include "widgets/widgets.h"
 
 int main(int argc, char** argv) {
   // The diary takes no command line; Qt's own options are not offered either.
@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
   (void)argc;
 
   nuvelo::ui::QtMessages messages;
-  nuvelo::ui::QtShell shell;
-  nuvelo::Diary diary(messages, shell);
-  auto window = nuvelo::ui::startUp(diary, &shell);
+  nuvelo::ui::QtWindows windows;
+  nuvelo::Diary diary(messages, windows);
+  auto window = nuvelo::ui::startUp(diary, &windows);
   if (!window) return 0;
   messages.setParent(window.get());
   messages.setBeforeShow([w = window.get()] { w->render(); });

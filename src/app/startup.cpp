@@ -2,17 +2,16 @@
 
 #include <QApplication>
 
-#include "app/qt_shell.h"
-#include "app/ui_common.h"
-#include "ledger/month_page.h"
+#include "app/qt_windows.h"
+#include "widgets/widgets.h"
 
 namespace nuvelo::ui {
 
-std::unique_ptr<FrmMain> startUp(Diary& diary, QtShell* shell, FrmMain::Handlers handlers) {
+std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows, FrmMain::Handlers handlers) {
   QApplication::setWindowIcon(programIcon());  // every window and dialog carries it
-  if (!Form_Load(diary)) return nullptr;
+  if (!startDiary(diary)) return nullptr;
   auto window = std::make_unique<FrmMain>(diary, std::move(handlers));
-  if (shell) shell->setMainWindow(window.get());
+  if (windows) windows->setMainWindow(window.get());
   window->show();
   return window;
 }

@@ -1,20 +1,20 @@
 #pragma once
-// Start-up of the program: the load of frmMain (folder, settings, first run,
+// Start-up of the program: the diary's start (folder, settings, first run,
 // page) runs before the window exists, so its dialogs and messages come first.
 
 #include <memory>
 
-#include "app/frm_main.h"
+#include "app/main_window.h"
 
 namespace nuvelo::ui {
 
-class QtShell;
+class QtWindows;
 
-// Runs Form_Load. When the load has closed the main window (broken settings
-// file, first run cancelled) returns null and no window is ever shown;
-// otherwise returns frmMain showing diary.page, already shown. The shell, when
-// given, closes and parents over the new window from then on.
-std::unique_ptr<FrmMain> startUp(Diary& diary, QtShell* shell = nullptr,
+// Runs startDiary on the current folder. When the start has closed the main
+// window (broken settings file, first run cancelled) returns null and no
+// window is ever shown; otherwise returns frmMain showing diary.page, already
+// shown. The windows, when given, close and parent over the new window from then on.
+std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows = nullptr,
                                  FrmMain::Handlers handlers = FrmMain::defaultHandlers());
 
 }  // namespace nuvelo::ui

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/guard.h"
+#include "common/failure.h"
 #include "common/text.h"
 
 namespace nuvelo {
@@ -70,7 +70,7 @@ constexpr std::size_t kAutumnEntry = 9;
 
 std::int16_t toInt16(std::int64_t v) {
   if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-    throw Failure{};  // overflow, as 16-bit arithmetic would report it
+    throw Failure("year " + std::to_string(v) + " does not fit 16 bits");  // as 16-bit arithmetic would report it
   return static_cast<std::int16_t>(v);
 }
 
@@ -119,36 +119,37 @@ EquinoxDays equinoxDays(std::int16_t year) {
 void SpecialDays::fillTable() {
   // Same values on every fill; assign() reuses the cells' storage.
   for (std::size_t i = 0; i < kRows.size(); ++i) {
-    if (i != kSpringIndex && i != kAutumnIndex) SpecialDayTable[i].key.assign(kRows[i].key);
-    SpecialDayTable[i].label.assign(kRows[i].label);
+    if (i != kSpringIndex && i != kAutumnIndex) table_[i].key.assign(kRows[i].key);
+    table_[i].label.assign(kRows[i].label);
   }
-  SpecialDayTableState = 2;
+  tableState_ = 2;
 }
 
 void SpecialDays::applyEquinoxRule(std::int16_t year) {
   if (equinoxKeysYear_ == year) return;
   const EquinoxDays days = equinoxDays(year);
-  SpecialDayTable[kSpringIndex].key = U"03" + decimalText(days.spring);
-  SpecialDayTable[kAutumnIndex].key = U"09" + decimalText(days.autumn);
+  table_[kSpringIndex].key = U"03" + decimalText(days.spring);
+  table_[kAutumnIndex].key = U"09" + decimalText(days.autumn);
   equinoxKeysYear_ = year;
 }
 
-void SpecialDays::rebuildHolidayList(std::int16_t year) {
+void SpecialDays::rebuildholidayList_(std::int16_t year) {
   applyEquinoxRule(year);
-  for (std::size_t i = 0; i < kHolidayKeys.size(); ++i) HolidayList[i].assign(kHolidayKeys[i]);
-  HolidayList[kSpringEntry] = SpecialDayTable[kSpringIndex].key;
-  HolidayList[kAutumnEntry] = SpecialDayTable[kAutumnIndex].key;
-  HolidayListYear = year;
+  for (std::size_t i = 0; i < kHolidayKeys.size(); ++i) holidayList_[i].assign(kHolidayKeys[i]);
+  holidayList_[kSpringEntry] = table_[kSpringIndex].key;
+  holidayList_[kAutumnEntry] = table_[kAutumnIndex].key;
+  holidayListYear_ = year;
 }
 
-bool SpecialDays::Aniv_SET(std::u32string_view cym, int d, std::u32string& label, Messages& messages) {
+// Its messages carry the name Aniv_SET.
+bool SpecialDays::anniversaryLabel(std::u32string_view cym, int d, std::u32string& label, Messages& messages) {
   bool found = false;
   guarded(messages, U"記念日ｾｯﾄｴﾗｰ Aniv_SET", [&] {
     const std::int16_t year = yearShown(cym);
-    if (SpecialDayTableState == 1) fillTable();
+    if (tableState_ == 1) fillTable();
     applyEquinoxRule(year);
     const LookupKey key(cym, d);
-    for (const Row& row : SpecialDayTable) {
+    for (const Row& row : table_) {
       // A row without a label (the equinox rows before any fill) is no special day.
       if (row.key != key.view() || row.label.empty()) continue;
       std::size_t end = row.label.size();
@@ -162,16 +163,15 @@ bool SpecialDays::Aniv_SET(std::u32string_view cym, int d, std::u32string& label
   return found;
 }
 
-bool SpecialDays::Holiday_SET(std::u32string_view cym, int d, int& mark, Messages& messages) {
+// Its messages carry the name Holiday_SET.
+bool SpecialDays::isNationalHoliday(std::u32string_view cym, int d, Messages& messages) {
   bool holiday = false;
   guarded(messages, U"祝祭日ｾｯﾄｴﾗｰ Holiday_SET", [&] {
     const std::int16_t year = yearShown(cym);
-    if (year != HolidayListYear) rebuildHolidayList(year);
-    mark = 0;
+    if (year != holidayListYear_) rebuildholidayList_(year);
     const LookupKey key(cym, d);
-    for (const std::u32string& entry : HolidayList) {
+    for (const std::u32string& entry : holidayList_) {
       if (entry == key.view()) {
-        mark = 1;
         holiday = true;
         return;
       }

@@ -21,35 +21,35 @@ class SpecialDays {
   static constexpr int kAutumnRow = 33;
 
   // The page build asks for a refill before its first lookup.
-  void requestFill() { SpecialDayTableState = 1; }
+  void requestFill() { tableState_ = 1; }
 
-  // True when day d of the month in `currentYearMonth` has a label; `label`
-  // then holds it filled with full-width spaces to 16 characters. Otherwise
-  // false and `label` is left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET".
-  bool Aniv_SET(std::u32string_view currentYearMonth, int d, std::u32string& label, Messages& messages);
+  // True when day d of the month in `yearMonth` has a label; `label` then
+  // holds it filled with full-width spaces to 16 characters. Otherwise false
+  // and `label` is left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET".
+  bool anniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages);
 
-  // Sets `mark` to 1 and returns true when day d is a national holiday; otherwise 0 and false.
-  // Failures show "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.
-  bool Holiday_SET(std::u32string_view currentYearMonth, int d, int& mark, Messages& messages);
+  // True when day d is a national holiday of the table. Failures show
+  // "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.
+  bool isNationalHoliday(std::u32string_view yearMonth, int d, Messages& messages);
 
   struct Row {
     std::u32string key;  // MMDD
     std::u32string label;
   };
-  const std::array<Row, kTableRows>& table() const { return SpecialDayTable; }
-  const std::array<std::u32string, kHolidays>& holidays() const { return HolidayList; }
-  std::int16_t holidayListYear() const { return HolidayListYear; }
-  std::int16_t tableState() const { return SpecialDayTableState; }
+  const std::array<Row, kTableRows>& table() const { return table_; }
+  const std::array<std::u32string, kHolidays>& holidays() const { return holidayList_; }
+  std::int16_t holidayListYear() const { return holidayListYear_; }
+  std::int16_t tableState() const { return tableState_; }
 
  private:
   void fillTable();
   void applyEquinoxRule(std::int16_t year);
-  void rebuildHolidayList(std::int16_t year);
+  void rebuildholidayList_(std::int16_t year);
 
-  std::array<Row, kTableRows> SpecialDayTable{};
-  std::array<std::u32string, kHolidays> HolidayList{};
-  std::int16_t HolidayListYear = 0;
-  std::int16_t SpecialDayTableState = 0;
+  std::array<Row, kTableRows> table_{};
+  std::array<std::u32string, kHolidays> holidayList_{};
+  std::int16_t holidayListYear_ = 0;
+  std::int16_t tableState_ = 0;
   // The year whose equinox keys rows 29 and 33 hold; the fill never touches
   // them, so the rule needs to run again only for another year.
   std::optional<std::int16_t> equinoxKeysYear_;

@@ -11,10 +11,10 @@
 #include "common/messages.h"
 #include "common/sjis.h"
 #include "common/text.h"
+#include "diary/day_entry.h"
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
-#include "recording/entry_check.h"
 
 namespace nuvelo::ledger_tool {
 

@@ -3,8 +3,11 @@
 // rule lives in one place and tests can read what a user would see, in order.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "common/version.h"
 
 namespace nuvelo {
 
@@ -15,13 +18,15 @@ enum class MessageKind { Critical, Warning, Information, None };
 std::u32string messageTitle(MessageKind kind);
 
 inline constexpr char32_t kProgramTitle[] = U"Nuvelo";
-inline constexpr char32_t kVersionText[] = U"3.1.0";
 
 class Messages {
  public:
   virtual ~Messages() = default;
   // Shows one box with a single OK button and returns when it has been closed.
   virtual void show(MessageKind kind, const std::u32string& text) = 0;
+  // Why a failure message is about to be shown: one line on standard error, so
+  // a user who reports the message can also say what went wrong.
+  virtual void logFailure(const std::u32string& failureText, const std::string& reason);
 };
 
 // Keeps every message in order and never blocks; for tests and tools.
@@ -36,6 +41,9 @@ class RecordedMessages : public Messages {
   void show(MessageKind kind, const std::u32string& text) override {
     entries.push_back({kind, messageTitle(kind), text});
   }
+  void logFailure(const std::u32string& failureText, const std::string& reason) override {
+    failures.emplace_back(failureText, reason);
+  }
   // The texts shown so far, in order.
   std::vector<std::u32string> texts() const {
     std::vector<std::u32string> out;
@@ -43,6 +51,8 @@ class RecordedMessages : public Messages {
     return out;
   }
   std::vector<Entry> entries;
+  // (failure text, reason) of every failure, in order.
+  std::vector<std::pair<std::u32string, std::string>> failures;
 };
 
 }  // namespace nuvelo

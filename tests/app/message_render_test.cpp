@@ -6,11 +6,13 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/frm_main.h"
-#include "app/ui_common.h"
-#include "ledger/month_page.h"
-#include "support/fake_shell.h"
+#include "app/main_window.h"
+#include "diary/diary.h"
+#include "diary/month_page.h"
+#include "support/fake_windows.h"
+#include "support/modal_answer.h"
 #include "support/temp_folder.h"
+#include "widgets/widgets.h"
 
 using namespace nuvelo;
 
@@ -21,13 +23,15 @@ class MessageRenderTest : public QObject {
     testing::TempFolder folder;
     std::filesystem::create_directory(folder.path() / "REDOZAV");
     ui::QtMessages messages;
-    testing::FakeShell shell;
+    testing::FakeWindows shell;
     Diary diary(messages, shell);
-    diary.state.AppFolder = folder.path();
-    diary.state.Rhythm = U"3000";
-    diary.state.CurrentYearMonth = U"199812";
-    GetDB_SET(diary, 2);
-    shell.onEntry = [](Diary& d) { d.state.SelectedMinutes = U"120"; };
+    diary.state.folder = folder.path();
+    diary.state.rate = U"3000";
+    diary.state.yearMonth = U"199812";
+    rebuildMonthPage(diary);
+    shell.onEntry = [](const EntryForm&, Messages&) {
+      return std::optional<DayEntry>(DayEntry{U"120", std::u32string(16, kFullSpace)});
+    };
 
     ui::FrmMain window(diary);
     messages.setParent(&window);
@@ -36,14 +40,14 @@ class MessageRenderTest : public QObject {
 
     QString lineDuringMessage;
     QString messageText;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
+    testing::ModalAnswer answer(testing::openMessageBox, [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
       messageText = box->text();
       lineDuringMessage = window.dayLabel(5)->text();
       box->accept();
     });
     QTest::mouseClick(window.dayLabel(5), Qt::LeftButton);
+    QVERIFY(answer.found());
 
     QCOMPARE(messageText, QStringLiteral("素晴らしい一日でしたね。明日からも頑張ってください。"));
     QVERIFY2(lineDuringMessage.startsWith(QStringLiteral(" 5 土 120分  6000遍 ")), qPrintable(lineDuringMessage));

@@ -10,18 +10,19 @@
 #include <memory>
 #include <string>
 
-#include "app/qt_shell.h"
+#include "app/qt_windows.h"
 #include "app/startup.h"
-#include "app/ui_common.h"
 #include "ledger/settings_file.h"
-#include "support/fake_shell.h"
+#include "support/fake_windows.h"
+#include "support/modal_answer.h"
 #include "support/temp_folder.h"
+#include "widgets/widgets.h"
 
 namespace fs = std::filesystem;
 using nuvelo::Diary;
 using nuvelo::MessageKind;
 using nuvelo::RecordedMessages;
-using nuvelo::testing::FakeShell;
+using nuvelo::testing::FakeWindows;
 using nuvelo::testing::TempFolder;
 using nuvelo::ui::FrmMain;
 
@@ -49,7 +50,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 struct Start {
   WatchedMessages messages;
-  FakeShell shell;
+  FakeWindows shell;
   Diary diary{messages, shell};
   std::unique_ptr<FrmMain> window;
   void run() { window = nuvelo::ui::startUp(diary); }
@@ -133,9 +134,9 @@ void StartupTest::anotherFolderIsFirstRun() {
   TempFolder elsewhere(true);
   Start s;
   bool windowDuringDialog = true;
-  s.shell.onSettings = [&](Diary& d) {
+  s.shell.onSettings = [&](Diary&) {
     windowDuringDialog = mainWindowShown();
-    d.state.SettingsCancelled = 1;
+    return nuvelo::SettingsResult::Cancelled;
   };
   s.run();
   QCOMPARE(s.shell.settingsShown, 1);
@@ -143,7 +144,7 @@ void StartupTest::anotherFolderIsFirstRun() {
   QVERIFY(!s.window);
   QVERIFY(!mainWindowShown());
   QVERIFY(s.messages.entries.empty());
-  QCOMPARE(s.diary.state.AppFolder, elsewhere.path());
+  QCOMPARE(s.diary.state.folder, elsewhere.path());
   QVERIFY(fs::is_directory(elsewhere.path() / "REDOZAV"));
   QVERIFY(!fs::exists(elsewhere.path() / "NUVELO.INI"));
   QVERIFY(!fs::exists(home.path() / "REDOZAV"));
@@ -153,11 +154,11 @@ void StartupTest::firstRunSavedShowsWelcomeBeforeWindow() {
   TempFolder folder(true);
   Start s;
   s.shell.onSettings = [&](Diary& d) {
-    nuvelo::writeSetting(d.state.AppFolder, "RIZUMU", U"3000");
-    nuvelo::writeSetting(d.state.AppFolder, "NOWYM", U"199812");
-    d.state.CurrentYearMonth = U"199812";
-    d.state.Rhythm = U"3000";
-    d.state.SettingsCancelled = 0;
+    nuvelo::writeSetting(d.state.folder, "RIZUMU", U"3000");
+    nuvelo::writeSetting(d.state.folder, "NOWYM", U"199812");
+    d.state.yearMonth = U"199812";
+    d.state.rate = U"3000";
+    return nuvelo::SettingsResult::Saved;
   };
   s.run();
   QVERIFY(s.window);
@@ -173,7 +174,7 @@ void StartupTest::shellTakesTheWindow() {
   TempFolder folder(true);
   writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
   WatchedMessages messages;
-  nuvelo::ui::QtShell shell;
+  nuvelo::ui::QtWindows shell;
   Diary diary(messages, shell);
   auto window = nuvelo::ui::startUp(diary, &shell);
   QVERIFY(window);
@@ -206,24 +207,22 @@ void StartupTest::closingWindowEndsProgram() {
 void StartupTest::welcomeBoxDoesNotEndProgram() {
   TempFolder folder(true);
   nuvelo::ui::QtMessages messages;
-  FakeShell shell;
+  FakeWindows shell;
   Diary diary(messages, shell);
   shell.onSettings = [&](Diary& d) {
-    d.state.CurrentYearMonth = U"199812";
-    d.state.Rhythm = U"3000";
-    d.state.SettingsCancelled = 0;
+    d.state.yearMonth = U"199812";
+    d.state.rate = U"3000";
+    return nuvelo::SettingsResult::Saved;
   };
   QString boxText;
-  QTimer answer;  // presses OK on the box once it is up
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      boxText = box->text();
-      box->accept();
-    }
-  });
-  answer.start(20);
+  std::unique_ptr<nuvelo::testing::ModalAnswer> answer(
+      new nuvelo::testing::ModalAnswer(nuvelo::testing::openMessageBox, [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        boxText = box->text();
+        box->accept();
+      }));
   auto window = nuvelo::ui::startUp(diary);
-  answer.stop();
+  answer.reset();
   QCOMPARE(boxText, QStringLiteral("さぁ、大勝利していきましょう！！"));
   QVERIFY(window);
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "ledger/navigation.h"
-#include "ledger/read_save_db.h"
-#include "page_fixture.h"
+#include "diary/month_store.h"
+#include "diary/year_month.h"
+#include "support/diary_fixture.h"
 
-namespace nuvelo::calendar_test {
+namespace nuvelo::testing {
 namespace {
 
 using Notes = std::vector<std::pair<int, std::u32string>>;
@@ -25,12 +25,12 @@ struct DayCase {
 
 void PrintTo(const DayCase& c, std::ostream* os) { *os << toUtf8(c.yearMonth) << "-" << c.day; }
 
-class MarkedDays : public DiaryOnFolder, public ::testing::WithParamInterface<DayCase> {};
+class MarkedDays : public DiaryOnTempFolder, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(MarkedDays, NoteColumnAndColour) {
   const DayCase& c = GetParam();
   show(c.yearMonth);
-  EXPECT_TRUE(messages_.entries.empty());
+  EXPECT_TRUE(messages.entries.empty());
   EXPECT_EQ(note(c.day), noteColumn(c.label));
   EXPECT_EQ(colour(c.day), c.colour);
 }
@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{U"199901", 26, U"ＶＥＺの日", Black}, DayCase{U"200101", 15, U"成人の日", Red},
                       DayCase{U"202312", 23, U"天皇誕生日", Red}, DayCase{U"199812", 11, U"ぺるりんの誕生日", Black}));
 
-class SpecialDayPage : public DiaryOnFolder {};
+class SpecialDayPage : public DiaryOnTempFolder {};
 
 TEST_F(SpecialDayPage, OwnNoteOnAHolidayWinsButTheDayStaysRed) {
   writeMonth(U"199805", Notes{{3, U"友と唱題"}, {5, U"家族で勤行"}});
   show(U"199805");
-  EXPECT_TRUE(messages_.entries.empty());
+  EXPECT_TRUE(messages.entries.empty());
   EXPECT_EQ(note(3), noteColumn(U"友と唱題"));
   EXPECT_EQ(colour(3), LineColour::Red);
   EXPECT_EQ(colour(4), LineColour::Red) << "the carry does not depend on the label";
@@ -85,21 +85,21 @@ TEST_F(SpecialDayPage, OwnNoteOnAHolidayWinsButTheDayStaysRed) {
 
 TEST_F(SpecialDayPage, PagingAYearAheadAndBackMovesTheEquinox) {
   show(U"199903");
-  ASSERT_EQ(diary_.page.caption, U"1999年 3月度");
-  for (int i = 0; i < 12; ++i) cmdTime_Click(diary_, 0);
-  ASSERT_EQ(diary_.page.caption, U"2000年 3月度");
+  ASSERT_EQ(diary.page.caption, U"1999年 3月度");
+  for (int i = 0; i < 12; ++i) stepMonth(diary, Step::Next);
+  ASSERT_EQ(diary.page.caption, U"2000年 3月度");
   EXPECT_EQ(note(20), noteColumn(U"春分の日"));
   EXPECT_EQ(colour(20), LineColour::Red);
   EXPECT_EQ(note(21), noteColumn(U""));
   EXPECT_EQ(colour(21), LineColour::Black);
 
-  for (int i = 0; i < 12; ++i) cmdTime_Click(diary_, 1);
-  ASSERT_EQ(diary_.page.caption, U"1999年 3月度");
+  for (int i = 0; i < 12; ++i) stepMonth(diary, Step::Previous);
+  ASSERT_EQ(diary.page.caption, U"1999年 3月度");
   EXPECT_EQ(note(21), noteColumn(U"春分の日"));
   EXPECT_EQ(colour(21), LineColour::Red);
   EXPECT_EQ(note(20), noteColumn(U""));
   EXPECT_EQ(colour(20), LineColour::Blue);
-  EXPECT_TRUE(messages_.entries.empty());
+  EXPECT_TRUE(messages.entries.empty());
 }
 
 // The holiday list must carry the year's equinox even when the anniversary
@@ -111,14 +111,14 @@ struct NotedDaysCase {
 
 void PrintTo(const NotedDaysCase& c, std::ostream* os) { *os << c.name; }
 
-class NotedMarch1999 : public DiaryOnFolder, public ::testing::WithParamInterface<NotedDaysCase> {};
+class NotedMarch1999 : public DiaryOnTempFolder, public ::testing::WithParamInterface<NotedDaysCase> {};
 
 TEST_P(NotedMarch1999, TwentyFirstStaysRed) {
   Notes notes;
   for (int d : GetParam().days) notes.emplace_back(d, U"勤行");
   writeMonth(U"199903", notes);
   show(U"199903");
-  EXPECT_TRUE(messages_.entries.empty());
+  EXPECT_TRUE(messages.entries.empty());
   EXPECT_EQ(colour(21), LineColour::Red);
   EXPECT_EQ(colour(22), LineColour::Red);
   EXPECT_EQ(colour(23), LineColour::Black);
@@ -144,11 +144,11 @@ TEST_F(SpecialDayPage, NotedPageThenNextYear) {
   for (int d : everyDay()) notes.emplace_back(d, U"勤行");
   writeMonth(U"199903", notes);
   show(U"199903");
-  for (int i = 0; i < 12; ++i) cmdTime_Click(diary_, 0);
+  for (int i = 0; i < 12; ++i) stepMonth(diary, Step::Next);
   EXPECT_EQ(colour(20), LineColour::Red);
   EXPECT_EQ(colour(21), LineColour::Black);
   EXPECT_EQ(note(20), noteColumn(U"春分の日"));
 }
 
 }  // namespace
-}  // namespace nuvelo::calendar_test
+}  // namespace nuvelo::testing

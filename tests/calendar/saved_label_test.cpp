@@ -1,13 +1,13 @@
 // A label shown on a day line becomes that day's stored note on the next save
-// of the month, because the save reads the notes back from the day lines.
+// of the month (noteToSave), which stored files rely on.
 
 #include <gtest/gtest.h>
 
 #include "common/sjis.h"
-#include "ledger/read_save_db.h"
-#include "page_fixture.h"
+#include "diary/month_store.h"
+#include "support/diary_fixture.h"
 
-namespace nuvelo::calendar_test {
+namespace nuvelo::testing {
 namespace {
 
 struct SavedLabelCase {
@@ -18,12 +18,11 @@ struct SavedLabelCase {
 
 void PrintTo(const SavedLabelCase& c, std::ostream* os) { *os << toUtf8(c.yearMonth) << "-" << c.day; }
 
-class SavedLabel : public DiaryOnFolder, public ::testing::WithParamInterface<SavedLabelCase> {
+class SavedLabel : public DiaryOnTempFolder, public ::testing::WithParamInterface<SavedLabelCase> {
  protected:
   void save() {
-    Days_SET(diary_);
-    DayRecords records;
-    ReadSaveDB(diary_, 1, records);
+    countDaysOfMonth(diary);
+    saveMonthToLedger(diary);
   }
 };
 
@@ -34,10 +33,10 @@ TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
   show(c.yearMonth);
   ASSERT_EQ(note(c.day), noteColumn(c.label));
   save();
-  ASSERT_TRUE(messages_.entries.empty());
+  ASSERT_TRUE(messages.entries.empty());
 
   const std::string bytes = ledgerBytes(year);
-  const int days = diary_.state.DaysInMonth;
+  const int days = diary.state.daysInMonth;
   ASSERT_EQ(bytes.size(), static_cast<std::size_t>(days) * kRecordBytes);
   const std::string stored = bytes.substr(static_cast<std::size_t>(c.day - 1) * kRecordBytes, kRecordBytes);
   // Month, three blank minutes, then the label in Shift_JIS: 16 double-byte characters.
@@ -52,16 +51,16 @@ TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
 
   // From now on the day has a note of its own, and shows the same text.
   RecordedMessages otherMessages;
-  QuietShell otherShell;
+  FakeWindows otherShell;
   Diary reopened(otherMessages, otherShell);
-  reopened.state.AppFolder = folder_;
-  reopened.state.Rhythm = U"3000";
-  reopened.state.CurrentYearMonth = c.yearMonth;
-  DayRecords records(static_cast<std::size_t>(days), DayRecord::blank());
-  ReadSaveDB(reopened, 0, records);
+  reopened.state.folder = folder();
+  reopened.state.rate = U"3000";
+  reopened.state.yearMonth = c.yearMonth;
+  countDaysOfMonth(reopened);
+  const DayRecords records = loadMonthFromLedger(reopened);
   EXPECT_EQ(rtrim(records.at(static_cast<std::size_t>(c.day - 1)).Note.str()), c.label);
-  GetDB_SET(reopened, 2);
-  EXPECT_EQ(rightChars(reopened.page.line(c.day).text, 16), noteColumn(c.label));
+  rebuildMonthPage(reopened);
+  EXPECT_EQ(rightChars(dayLineText(c.day, reopened.page.day(c.day)), 16), noteColumn(c.label));
   EXPECT_TRUE(otherMessages.entries.empty());
 }
 
@@ -76,13 +75,12 @@ INSTANTIATE_TEST_SUITE_P(SpecialDays, SavedLabel,
                                            SavedLabelCase{U"199809", 12, U"竜ノ口の法難の日"},
                                            SavedLabelCase{U"199903", 21, U"春分の日"}));
 
-class UnsavedMonths : public DiaryOnFolder {};
+class UnsavedMonths : public DiaryOnTempFolder {};
 
 TEST_F(UnsavedMonths, LabelsNeverReachTheirFile) {
   show(U"199811");
-  Days_SET(diary_);
-  DayRecords records;
-  ReadSaveDB(diary_, 1, records);
+  countDaysOfMonth(diary);
+  saveMonthToLedger(diary);
   const std::string afterSave = ledgerBytes(U"1998");
   ASSERT_EQ(afterSave.size(), 30 * kRecordBytes);
 
@@ -90,8 +88,8 @@ TEST_F(UnsavedMonths, LabelsNeverReachTheirFile) {
   show(U"199812");
   ASSERT_EQ(note(11), noteColumn(U"ぺるりんの誕生日"));
   EXPECT_EQ(ledgerBytes(U"1998"), afterSave);
-  EXPECT_TRUE(messages_.entries.empty());
+  EXPECT_TRUE(messages.entries.empty());
 }
 
 }  // namespace
-}  // namespace nuvelo::calendar_test
+}  // namespace nuvelo::testing

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/ledger_fixture.h"
-#include "recording/entry_check.h"
+#include "diary/day_entry.h"
 
 namespace nuvelo::testing {
 namespace {

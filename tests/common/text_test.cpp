@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/field_padding.h"
 #include "common/messages.h"
 #include "common/text.h"
-#include "common/to_upper.h"
 
 namespace nuvelo {
 namespace {
@@ -157,10 +157,10 @@ TEST(Utf8Test, RoundTripsAndReplacesBrokenBytes) {
 }
 
 // ToUpper and its two fixed-width forms.
-TEST(ToUpperTest, Mode1RightAlignsTrimmedText) {
+TEST(FieldPaddingTest, Mode1RightAlignsTrimmedText) {
   RecordedMessages m;
-  EXPECT_EQ(ToUpper(1, U" \u300012 ", m), std::u32string(30, U' ') + U"12");
-  EXPECT_EQ(ToUpper(1, U"", m), std::u32string(30, U' '));
+  EXPECT_EQ(padForField(FieldPadding::RightAlign, U" \u300012 ", m), std::u32string(30, U' ') + U"12");
+  EXPECT_EQ(padForField(FieldPadding::RightAlign, U"", m), std::u32string(30, U' '));
   EXPECT_EQ(rightAligned(U" 5 ", 3), U"  5");
   EXPECT_EQ(rightAligned(U"120", 3), U"120");
   EXPECT_EQ(rightAligned(U"   ", 3), U"   ");
@@ -168,9 +168,9 @@ TEST(ToUpperTest, Mode1RightAlignsTrimmedText) {
   EXPECT_TRUE(m.entries.empty());
 }
 
-TEST(ToUpperTest, Mode3FillsWithFullWidthSpaces) {
+TEST(FieldPaddingTest, Mode3FillsWithFullWidthSpaces) {
   RecordedMessages m;
-  EXPECT_EQ(ToUpper(3, U" あ \u3000", m), U" あ" + std::u32string(30, U'\u3000'));
+  EXPECT_EQ(padForField(FieldPadding::FullWidthFill, U" あ \u3000", m), U" あ" + std::u32string(30, U'\u3000'));
   EXPECT_EQ(fullWidthFilled(U"あいうえ", 12), U"あいうえ" + std::u32string(8, U'\u3000'));
   EXPECT_EQ(fullWidthFilled(U"あいうえおかきくけこさしすせそたち", 16), U"あいうえおかきくけこさしすせそた");
   EXPECT_EQ(fullWidthFilled(U"", 16), std::u32string(16, U'\u3000'));
@@ -179,10 +179,10 @@ TEST(ToUpperTest, Mode3FillsWithFullWidthSpaces) {
   EXPECT_TRUE(m.entries.empty());
 }
 
-TEST(ToUpperTest, OtherModesFailWithTheirMessage) {
+TEST(FieldPaddingTest, OtherModesFailWithTheirMessage) {
   for (int mode : {0, 2, 4, -1, 32767}) {
     RecordedMessages m;
-    EXPECT_EQ(ToUpper(mode, U"abc", m), U"") << mode;
+    EXPECT_EQ(padForField(static_cast<FieldPadding>(mode), U"abc", m), U"") << mode;
     ASSERT_EQ(m.entries.size(), 1u) << mode;
     EXPECT_EQ(m.entries[0].kind, MessageKind::Critical);
     EXPECT_EQ(m.entries[0].text, U"ｴﾗｰ ToUpper");

@@ -24,22 +24,22 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/field_padding.h"
 #include "common/text.h"
-#include "common/to_upper.h"
+#include "diary/diary.h"
+#include "diary/month_page.h"
+#include "diary/month_store.h"
 #include "ledger/ini_file.h"
 #include "ledger/ledger_file.h"
-#include "ledger/month_page.h"
-#include "ledger/read_save_db.h"
 #include "ledger/settings_file.h"
-#include "recording/day_press.h"
-#include "support/fake_shell.h"
+#include "support/fake_windows.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeShell;
+using testing::FakeWindows;
 using testing::TempFolder;
 
 constexpr char32_t kLedgerError[] = U"DB読込みｴﾗｰ ReadSaveDB";
@@ -147,12 +147,11 @@ class DiaryFiles : public ::testing::Test {
     march = block(U"03", 31, U"30", U"三月の記録");
     december = recordOf(U"12", U"120", U"よい日") + block(U"12", 30, U"", U"");
     writeBytes(ledger(), march + december);
-    ASSERT_TRUE(Form_Load(diary));
+    ASSERT_TRUE(startDiary(diary));
     ASSERT_TRUE(messages.entries.empty());
     settingsBefore = fileBytes(settings());
-    shell.onEntry = [](Diary& d) {
-      d.state.SelectedMinutes = rightAligned(U"45", 3);
-      d.state.SelectedNote = fullWidthFilled(U"ひとこと", 16);
+    shell.onEntry = [](const EntryForm&, Messages&) {
+      return std::optional<DayEntry>(DayEntry{rightAligned(U"45", 3), fullWidthFilled(U"ひとこと", 16)});
     };
   }
 
@@ -162,18 +161,18 @@ class DiaryFiles : public ::testing::Test {
   // The December block the page shows now.
   std::string decemberOnPage() const {
     std::string out;
-    for (int d = 1; d <= 31; ++d) out += recordOfLine(diary.page.line(d).text);
+    for (int d = 1; d <= 31; ++d) out += recordOfLine(dayLineText(d, diary.page.day(d)));
     return out;
   }
   // ... and once day 5 has been recorded (a child's recording leaves this page as it was).
   std::string decemberWithDay5() const {
     return decemberOnPage().replace(4 * kRecordBytes, kRecordBytes, recordOf(U"12", U"45", U"ひとこと"));
   }
-  void recordDay5() { lblDay_MouseDown(diary, 5); }
+  void recordDay5() { pressDay(diary, 5); }
 
   TempFolder folder{true};
   RecordedMessages messages;
-  FakeShell shell;
+  FakeWindows shell;
   Diary diary{messages, shell};
   std::string march, december, settingsBefore;
 };
@@ -279,15 +278,15 @@ TEST_P(FullDisk, FailedWritesLeaveTheOldFiles) {
 
   // The next start finds everything saved before the failure.
   RecordedMessages m;
-  FakeShell s;
+  FakeWindows s;
   Diary next{m, s};
-  ASSERT_TRUE(Form_Load(next));
-  EXPECT_EQ(next.state.CurrentYearMonth.str(), settingsFit ? U"199901" : U"199812");
-  next.state.CurrentYearMonth = U"199812";
-  GetDB_SET(next, 2);
+  ASSERT_TRUE(startDiary(next));
+  EXPECT_EQ(next.state.yearMonth.str(), settingsFit ? U"199901" : U"199812");
+  next.state.yearMonth = U"199812";
+  rebuildMonthPage(next);
   EXPECT_TRUE(m.entries.empty());
-  EXPECT_EQ(charsAt(next.page.line(1).text, 6, 8), U"120");
-  EXPECT_EQ(charsAt(next.page.line(5).text, 6, 8), ledgerFits ? U" 45" : U"   ");
+  EXPECT_EQ(charsAt(dayLineText(1, next.page.day(1)), 6, 8), U"120");
+  EXPECT_EQ(charsAt(dayLineText(5, next.page.day(5)), 6, 8), ledgerFits ? U" 45" : U"   ");
 }
 
 // Nothing fits, part of the settings file fits, the settings but not the year
@@ -305,8 +304,8 @@ TEST_F(DiaryFiles, FolderInPlaceOfTheYearFile) {
   writeBytes(ledger() / "inside", saved);
   messages.entries.clear();
 
-  GetDB_SET(diary, 2);  // the page build cannot read the year
-  recordDay5();         // nor can the save write it
+  rebuildMonthPage(diary);  // the page build cannot read the year
+  recordDay5();             // nor can the save write it
   EXPECT_EQ(std::count(messages.entries.begin(), messages.entries.end(),
                        RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0", kLedgerError}),
             2);
@@ -319,10 +318,10 @@ TEST_F(DiaryFiles, FolderInPlaceOfTheYearFile) {
   fs::remove_all(ledger());
   writeBytes(ledger(), saved);
   messages.entries.clear();
-  GetDB_SET(diary, 2);
+  rebuildMonthPage(diary);
   EXPECT_TRUE(messages.entries.empty());
-  EXPECT_EQ(charsAt(diary.page.line(5).text, 6, 8), U" 45");
-  EXPECT_EQ(charsAt(diary.page.line(1).text, 6, 8), U"120");
+  EXPECT_EQ(charsAt(dayLineText(5, diary.page.day(5)), 6, 8), U" 45");
+  EXPECT_EQ(charsAt(dayLineText(1, diary.page.day(1)), 6, 8), U"120");
 }
 
 TEST_F(DiaryFiles, FolderInPlaceOfTheSettingsFile) {
@@ -390,8 +389,10 @@ TEST_F(DiaryFiles, SettingsEditedBehindTheBackKeepTheirNewLines) {
 // The December block with every day set to `minutes` and `note`.
 void fillPage(Diary& diary, std::u32string_view minutes, std::u32string_view note) {
   for (int d = 1; d <= 31; ++d) {
-    std::u32string& t = diary.page.line(d).text;
-    t = t.substr(0, 5) + rightAligned(minutes, 3) + t.substr(8, 9) + fullWidthFilled(note, 16);
+    PageDay& day = diary.page.day(d);
+    day.minutes = rightAligned(minutes, 3);
+    day.note = fullWidthFilled(note, 16);
+    day.label.clear();
   }
 }
 
@@ -415,8 +416,7 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
       ::close(ready[0]);
       for (unsigned k = 0;; ++k) {
         fillPage(diary, k % 2 ? U"222" : U"1", k % 2 ? U"ににに" : U"一");
-        DayRecords records;
-        ReadSaveDB(diary, 1, records);
+        saveMonthToLedger(diary);
         writeSetting(folder.path(), "NOWYM", fromUtf8(nowyms[k % 2]));
         if (k == 0) (void)!::write(ready[1], "s", 1);  // one whole save is done
       }
@@ -455,7 +455,7 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
 
   // Every file still loads, and the next saves leave no temporary file behind.
   messages.entries.clear();
-  GetDB_SET(diary, 2);
+  rebuildMonthPage(diary);
   EXPECT_TRUE(messages.entries.empty());
   recordDay5();
   EXPECT_TRUE(writeSetting(folder.path(), "NOWYM", U"199812"));

@@ -7,7 +7,7 @@
 
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
-#include "ledger_fixture.h"
+#include "support/ledger_fixture.h"
 
 namespace nuvelo {
 namespace {

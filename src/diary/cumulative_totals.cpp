@@ -1,0 +1,66 @@
+#include "diary/cumulative_totals.h"
+
+#include "common/atomic_file.h"
+#include "common/failure.h"
+#include "common/sjis.h"
+#include "diary/diary.h"
+#include "ledger/calendar_math.h"
+#include "ledger/ledger_file.h"
+
+namespace nuvelo {
+namespace {
+
+constexpr std::size_t kMinutesOffset = 2;
+constexpr std::size_t kMinutesBytes = 3;
+
+}  // namespace
+
+std::int64_t yearMinuteTotal(std::string_view file, int year) {
+  const std::size_t whole = file.size() / kRecordBytes;
+  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
+  std::int64_t total = 0;
+  for (std::size_t r = 0; r < whole && r < bound; ++r) {
+    const std::string_view minutes = file.substr(r * kRecordBytes + kMinutesOffset, kMinutesBytes);
+    total += integerValueOf(sjis::decode(minutes));
+  }
+  return total;
+}
+
+std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
+  std::int64_t total = 0;
+  for (int year = kFirstDiaryYear; year <= kLastDiaryYear; ++year) {
+    const std::filesystem::path path = ledgerFilePath(folder, std::to_string(year));
+    std::error_code ec;
+    // Only a file counts; a folder of that name is not a ledger.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      // No such file, or no ledger folder at all: nothing to count. Anything else
+      // (a folder that may not be searched) is a failure, not a zero.
+      if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        throw Failure(path.string() + ": " + ec.message());
+      continue;
+    }
+    const std::size_t limit = static_cast<std::size_t>(daysInYear(year)) * kRecordBytes;
+    // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.
+    const auto bytes = readFilePrefix(path, limit);
+    if (!bytes) throw Failure(path.string() + ": cannot read: " + systemErrorText());
+    total += yearMinuteTotal(*bytes, year);
+  }
+  return total;
+}
+
+std::u32string totalsMessage(std::int64_t minuteTotal, std::u32string_view rate) {
+  const std::int64_t hours = minuteTotal / 60;
+  const std::int64_t minutes = minuteTotal % 60;
+  const std::int64_t reps = repetitions(static_cast<double>(minuteTotal), valueOf(rate));
+  return U"【累計】\r\n" + decimalText(hours) + U"時間 " + decimalText(minutes) + U"分\r\n" + groupedText(reps) + U"遍";
+}
+
+// Its messages carry the name Ruikei.
+void showCumulativeTotals(Diary& diary) {
+  guarded(diary.messages, U"累計処理ｴﾗｰ Ruikei", [&] {
+    const std::u32string text = totalsMessage(ledgerMinuteTotal(diary.state.folder), diary.state.rate);
+    diary.messages.show(MessageKind::Information, text);
+  });
+}
+
+}  // namespace nuvelo

@@ -1,0 +1,104 @@
+#pragma once
+// The diary: its state, its month page and what it asks of the windows, owned
+// in one place and passed to every use case (start-up, page build, stepping
+// months, recording a day, the menu's actions).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "calendar/special_days.h"
+#include "common/messages.h"
+#include "common/text.h"
+#include "diary/month_page.h"
+
+namespace nuvelo {
+
+struct DiaryState {
+  FixedText<6> yearMonth;  // YYYYMM of the month shown (NOWYM)
+  FixedText<4> rate;       // repetitions per hour (RIZUMU)
+  std::int16_t daysInMonth = 0;
+  std::filesystem::path folder;  // the data folder: NUVELO.INI and REDOZAV/
+  std::filesystem::path helpFile;
+  SpecialDays specialDays;
+};
+
+// What the entry dialog shows when it opens.
+struct EntryForm {
+  std::u32string dateLabel;  // "1998/12/05"
+  std::u32string minutes;    // as shown on the line, trimmed
+  std::u32string note;       // as shown on the line, trimmed
+};
+
+// What the user entered: minutes right-aligned in 3 characters, the note
+// filled with full-width spaces to 16.
+struct DayEntry {
+  std::u32string minutes;
+  std::u32string note;
+  bool operator==(const DayEntry&) const = default;
+};
+
+enum class SettingsResult { Saved, Cancelled };
+
+class Diary;
+
+// What the windows provide to the diary: the modal dialogs and closing the main window.
+class DiaryWindows {
+ public:
+  virtual ~DiaryWindows() = default;
+  // The entry dialog; nothing when it was closed without 入力.
+  virtual std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages) = 0;
+  // The settings dialog, run on the diary's settings form.
+  virtual SettingsResult askSettings(Diary& diary) = 0;
+  virtual void showAbout(Diary& diary) = 0;
+  virtual void closeMainWindow() = 0;
+};
+
+class Diary {
+ public:
+  Diary(Messages& m, DiaryWindows& w) : messages(m), windows(w) {}
+  Diary(const Diary&) = delete;
+  Diary& operator=(const Diary&) = delete;
+
+  DiaryState state;
+  MonthPage page;
+  Messages& messages;
+  DiaryWindows& windows;
+  bool mainWindowClosed = false;
+
+  void closeMainWindow() {
+    mainWindowClosed = true;
+    windows.closeMainWindow();
+  }
+};
+
+// Start-up: the data folder (the current one when none is given), the settings
+// or the first run, then the page. False when the main window has been closed
+// during it (broken settings file, first run cancelled).
+bool startDiary(Diary& diary, std::optional<std::filesystem::path> folder = std::nullopt);
+
+// Builds the whole page for the month in yearMonth.
+void rebuildMonthPage(Diary& diary);
+
+// daysInMonth for yearMonth; hides the day lines beyond it and returns it.
+int countDaysOfMonth(Diary& diary);
+
+enum class Step { Next, Previous };  // ▲, ▽
+// Steps yearMonth and rebuilds the page; nothing is written.
+void stepMonth(Diary& diary, Step step);
+
+// A press (any mouse button) on day line `day`: entry dialog, line and totals
+// rewritten, month saved, encouragement.
+void pressDay(Diary& diary, int day);
+
+enum class MenuItem { CumulativeTotals = 1, Settings = 2, Quit = 3 };  // 累計, 設定, 終了
+void chooseMenuItem(Diary& diary, MenuItem item);
+
+// 累計: every year ledger file summed, shown as one information message.
+void showCumulativeTotals(Diary& diary);
+
+// ﾍﾙﾌﾟ → ﾊﾞｰｼﾞｮﾝ情報.
+void openAbout(Diary& diary);
+
+}  // namespace nuvelo

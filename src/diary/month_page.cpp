@@ -1,0 +1,48 @@
+#include "diary/month_page.h"
+
+#include "common/field_padding.h"
+#include "common/text.h"
+
+namespace nuvelo {
+
+namespace {
+constexpr char32_t kWeekdays[] = U"日月火水木金土";
+}  // namespace
+
+std::u32string shownNote(const PageDay& day) { return day.label.empty() ? day.note : day.label; }
+
+std::u32string noteToSave(const PageDay& day) { return shownNote(day); }
+
+std::u32string monthCaption(std::u32string_view yearMonth) {
+  const std::u32string mm = rightChars(yearMonth, 2);
+  const std::int64_t m = integerValueOf(mm);
+  return leftChars(yearMonth, 4) + U"年" + (m >= 10 ? mm : U" " + decimalText(m)) + U"月度";
+}
+
+std::u32string repetitionsColumn(std::int64_t reps) { return rightAligned(leftChars(decimalText(reps), 5), 5); }
+
+std::u32string dayLineText(int d, const PageDay& day) {
+  std::u32string t = d < 10 ? U" " + decimalText(d) : decimalText(d);
+  t += U' ';
+  if (day.weekday >= 1 && day.weekday <= 7) t += kWeekdays[day.weekday - 1];
+  t += U' ';
+  t += day.minutes;
+  t += U"分 ";
+  t += repetitionsColumn(day.repetitions);
+  t += U"遍 ";
+  t += shownNote(day);
+  return t;
+}
+
+std::int64_t minutesOnPage(const MonthPage& page, int days) {
+  std::int64_t total = 0;
+  for (int d = 1; d <= days && d <= 31; ++d) total += integerValueOf(page.day(d).minutes);
+  return total;
+}
+
+void writeMonthTotals(MonthPage& page, std::int64_t minuteTotal, double rate) {
+  page.totalTime = U"月計 " + decimalText(minuteTotal / 60) + U"時間 " + decimalText(minuteTotal % 60) + U"分";
+  page.totalRepetitions = U"月計 " + groupedText(repetitions(static_cast<double>(minuteTotal), rate)) + U"遍";
+}
+
+}  // namespace nuvelo

@@ -1,0 +1,28 @@
+#pragma once
+// The only code that reads or writes one month of a year ledger file for the
+// diary. Both report failures as "DB読込みｴﾗｰ ReadSaveDB" (the name the
+// messages carry).
+
+#include <filesystem>
+
+#include "diary/diary.h"
+#include "ledger/ledger_file.h"
+
+namespace nuvelo {
+
+// REDOZAV/YYYY.pelrin for the year of yearMonth.
+std::filesystem::path ledgerPathFor(const DiaryState& state);
+
+// Records the year's file scans: the days of the year.
+std::size_t recordBound(std::u32string_view yearMonth);
+
+// The records of the month shown, one a day, blank where the file holds none.
+// The file is created empty when missing. On failure the days stay blank.
+DayRecords loadMonthFromLedger(Diary& diary);
+
+// Writes days 1 to daysInMonth of the page over the month's block of its year
+// file, or appends the block; every other byte of the file stays. Returns the
+// records made from the page (empty when the save failed before making them).
+DayRecords saveMonthToLedger(Diary& diary);
+
+}  // namespace nuvelo

@@ -1,0 +1,116 @@
+// Start-up and the page build: the routines whose messages carry the names
+// Form_Load (start-up) and GetDB_SET (the build and the start-up's file steps).
+
+#include "common/failure.h"
+#include "common/field_padding.h"
+#include "diary/diary.h"
+#include "diary/month_store.h"
+#include "ledger/calendar_math.h"
+#include "ledger/ledger_file.h"
+#include "ledger/settings_file.h"
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+int countDaysOfMonth(Diary& diary) {
+  const std::u32string_view ym = diary.state.yearMonth;
+  const int days = daysInMonth(integerValueOf(leftChars(ym, 4)), integerValueOf(rightChars(ym, 2)));
+  for (int d = days + 1; d <= 31; ++d) diary.page.day(d).visible = false;
+  diary.state.daysInMonth = static_cast<std::int16_t>(days);
+  return days;
+}
+
+namespace {
+
+constexpr char32_t kBuildFailure[] = U"DB一般ｴﾗｰ GetDB_SET";
+
+void buildPage(Diary& diary) {
+  DiaryState& s = diary.state;
+  MonthPage& page = diary.page;
+  page.builtForRealMonth = false;
+  const std::u32string ym = s.yearMonth.str();
+  page.caption = monthCaption(ym);
+  for (int d = 29; d <= 31; ++d) page.day(d).visible = true;
+  const int days = countDaysOfMonth(diary);
+
+  DayRecords records = loadMonthFromLedger(diary);
+  s.specialDays.requestFill();
+
+  const std::int64_t y = integerValueOf(leftChars(ym, 4));
+  const std::int64_t m = integerValueOf(rightChars(ym, 2));
+  const double rate = valueOf(s.rate);
+  std::int64_t minuteTotal = 0;
+  bool carry = false;
+  for (int d = 1; d <= days; ++d) {
+    const int w = weekday(y, m, d);
+    if (w == 0) throw Failure("no weekday for " + toUtf8(ym) + " day " + std::to_string(d));
+    const DayRecord& rec = records[static_cast<std::size_t>(d - 1)];
+    PageDay& day = page.day(d);
+    day.written = true;
+    day.weekday = w;
+    day.minutes = rightAligned(rec.Minutes, 3);
+    day.repetitions = repetitions(valueOf(rec.Minutes), rate);
+    day.note = fullWidthFilled(rec.Note, 16);
+    day.label.clear();
+    std::u32string label(16, kFullSpace);
+    if (isBlankText(rec.Note.str()) && s.specialDays.anniversaryLabel(ym, d, label, diary.messages))
+      day.label = fullWidthFilled(label, 16);
+
+    day.colour = LineColour::Black;
+    if (w == 1) day.colour = LineColour::Red;
+    if (w == 7) day.colour = LineColour::Blue;
+    if (s.specialDays.isNationalHoliday(ym, d, diary.messages) || carry) {
+      day.colour = LineColour::Red;
+      carry = (w == 1);
+    }
+    minuteTotal += integerValueOf(day.minutes);
+  }
+  writeMonthTotals(page, minuteTotal, rate);
+  page.builtForRealMonth = (m >= 1 && m <= 12);
+}
+
+// The folder and the settings; false when the page must not be built.
+bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
+  DiaryState& s = diary.state;
+  s.folder = folder ? *folder : fs::current_path();
+  const fs::path redozav = ledgerFolder(s.folder);
+  std::error_code ec;
+  if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);  // throws: the build's failure
+  s.yearMonth = U"";
+  if (settingsFileExists(s.folder)) {
+    s.yearMonth = readSetting(s.folder, "NOWYM");
+    s.rate = readSetting(s.folder, "RIZUMU");
+    if (!readsAsNumber(s.yearMonth)) {
+      diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
+      diary.closeMainWindow();
+      return false;
+    }
+    return true;
+  }
+  // First run: the settings dialog, then the page and the welcome.
+  if (diary.windows.askSettings(diary) == SettingsResult::Cancelled) {
+    diary.closeMainWindow();
+    return false;
+  }
+  rebuildMonthPage(diary);
+  diary.messages.show(MessageKind::Information, U"さぁ、大勝利していきましょう！！");
+  return false;
+}
+
+}  // namespace
+
+void rebuildMonthPage(Diary& diary) {
+  guarded(diary.messages, kBuildFailure, [&] { buildPage(diary); });
+}
+
+bool startDiary(Diary& diary, std::optional<fs::path> folder) {
+  guarded(diary.messages, U"Mainﾌｫｰﾑﾛｰﾄﾞｴﾗｰ Form_Load", [&] {
+    guarded(diary.messages, kBuildFailure, [&] {
+      if (findSettings(diary, folder)) buildPage(diary);
+    });
+    diary.state.helpFile = diary.state.folder / "nuvelo.hlp";
+  });
+  return !diary.mainWindowClosed;
+}
+
+}  // namespace nuvelo

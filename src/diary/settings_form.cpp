@@ -1,0 +1,99 @@
+#include "diary/settings_form.h"
+
+#include "common/failure.h"
+#include "common/field_padding.h"
+#include "ledger/calendar_math.h"
+#include "ledger/settings_file.h"
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kLeastRhythm = 1000;
+constexpr std::int64_t kMostRhythm = 4000;
+constexpr char32_t kBirth[] = U"2001/01/01";
+
+constexpr char32_t kNoName[] = U"氏名が未入力です";
+constexpr char32_t kNoYearMonth[] = U"記帳年月が未入力です";
+constexpr char32_t kBadYear[] = U"記帳年月の「年」に不正な値が含まれています。入力例:1998(半角)";
+constexpr char32_t kYearOutOfRange[] = U"1972年より過去年もしくは2033年以降の年が入力されています";
+constexpr char32_t kBadMonth[] = U"記帳年月の「月」に不正な値が含まれています。入力例:12(半角)";
+constexpr char32_t kMonthOutOfRange[] = U"不正な月が入力されています。入力例:12(半角)";
+constexpr char32_t kNoRhythm[] = U"一時間当たりの遍数が未入力です";
+constexpr char32_t kBadRhythm[] = U"一時間当たりの遍数に不正な値が含まれています。入力例:3000(半角)";
+constexpr char32_t kRhythmOutOfRange[] =
+    U"適正な一時間当たりの遍数を入力して下さい。最小1000遍、最大4000遍です\r\n入力例:3000。　1000～3999";
+
+}  // namespace
+
+bool writeSettings(const fs::path& folder, const SettingsValues& values) {
+  return writeSettings(
+      folder, {{"NAME", values.name}, {"BIRTH", values.birth}, {"RIZUMU", values.rhythm}, {"NOWYM", values.yearMonth}});
+}
+
+SettingsBoxes SettingsForm::load() {
+  SettingsBoxes boxes;
+  guarded(diary_.messages, U"設定ﾌｫｰﾑﾛｰﾄﾞｴﾗｰ Form_Load", [&] {
+    DiaryState& s = diary_.state;
+    name_ = readSetting(s.folder, "NAME");
+    date_ = readSetting(s.folder, "BIRTH");
+    s.rate = readSetting(s.folder, "RIZUMU");
+    boxes.name = trim(name_.str());
+    boxes.rhythm = trim(s.rate.str());
+    const std::u32string& cym = s.yearMonth.str();
+    boxes.year = trim(leftChars(cym, 4));
+    const std::int64_t month = integerValueOf(rightChars(cym, 2));
+    boxes.month = month == 0 ? std::u32string() : decimalText(month);
+  });
+  return boxes;
+}
+
+SettingsStep SettingsForm::save(const SettingsBoxes& boxes) {
+  return guardedValue(diary_.messages, U"設定ｴﾗｰ cmd設定", SettingsStep::StayOpen,
+                      [&] { return checkAndWrite(boxes); });
+}
+
+SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
+  DiaryState& s = diary_.state;
+  auto refuse = [this](const char32_t* text) {
+    diary_.messages.show(MessageKind::Warning, text);
+    return SettingsStep::StayOpen;
+  };
+
+  const std::u32string name = trim(boxes.name);
+  if (name.empty()) return refuse(kNoName);
+  name_ = name;
+
+  if (trim(boxes.year).empty() || trim(boxes.month).empty()) return refuse(kNoYearMonth);
+  // The character tests look at the text as typed: a leading space is a fault too.
+  if (!allHalfWidthDigits(boxes.year)) return refuse(kBadYear);
+  const std::int64_t year = integerValueOf(boxes.year);
+  if (year < kFirstDiaryYear || year > kLastDiaryYear) return refuse(kYearOutOfRange);
+  if (!allHalfWidthDigits(boxes.month)) return refuse(kBadMonth);
+  const std::int64_t month = integerValueOf(boxes.month);
+  if (month < 1 || month > 12) return refuse(kMonthOutOfRange);
+
+  if (trim(boxes.rhythm).empty()) return refuse(kNoRhythm);
+  if (!allHalfWidthDigits(boxes.rhythm)) return refuse(kBadRhythm);
+  const std::int64_t rate = integerValueOf(boxes.rhythm);
+  if (rate < kLeastRhythm || rate > kMostRhythm) return refuse(kRhythmOutOfRange);
+
+  SettingsValues values;
+  values.rhythm = decimalText(rate);
+  name_ = leftChars(padForField(FieldPadding::FullWidthFill, rtrim(name_.str()), diary_.messages), 12);
+  values.name = name_.str();
+  date_ = kBirth;
+  values.birth = date_.str();
+  values.yearMonth = zeroPadded(year, 4) + zeroPadded(month, 2);
+
+  // Rhythm and CurrentYearMonth take the new values only once the file holds
+  // them, so a failed write leaves memory and file agreeing on the old ones.
+  if (!writeSettings(s.folder, values))
+    throw Failure(settingsPath(s.folder).string() + ": cannot write: " + systemErrorText());
+  s.rate = values.rhythm;
+  s.yearMonth = values.yearMonth;
+  return SettingsStep::Close;
+}
+
+}  // namespace nuvelo

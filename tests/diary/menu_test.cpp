@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "diary/diary.h"
+#include "diary/month_page.h"
+#include "diary/month_store.h"
+#include "support/fake_windows.h"
+#include "support/temp_folder.h"
+
+namespace nuvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeWindows;
+using testing::TempFolder;
+
+class MenuTest : public ::testing::Test {
+ protected:
+  MenuTest() : diary(messages, shell) {
+    fs::create_directory(temp.path() / "REDOZAV");
+    diary.state.folder = temp.path();
+    diary.state.yearMonth = U"199812";
+    diary.state.rate = U"3000";
+    // A stale page, so a rebuild shows.
+    diary.page.caption = U"stale";
+    diary.page.totalRepetitions = U"stale";
+  }
+
+  TempFolder temp;
+  RecordedMessages messages;
+  FakeWindows shell;
+  Diary diary;
+};
+
+TEST_F(MenuTest, TotalsShowsOneInformationMessage) {
+  chooseMenuItem(diary, MenuItem::CumulativeTotals);
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].kind, MessageKind::Information);
+  EXPECT_EQ(messages.entries[0].text, U"【累計】\r\n0時間 0分\r\n0遍");
+  EXPECT_EQ(shell.settingsShown, 0);
+  EXPECT_FALSE(diary.mainWindowClosed);
+}
+
+struct SettingsOutcome {
+  const char* name;
+  bool cancelled;
+  std::u32string monthAfter;
+  std::u32string captionAfter;
+};
+
+class MenuSettingsTest : public MenuTest, public ::testing::WithParamInterface<SettingsOutcome> {};
+
+TEST_P(MenuSettingsTest, PageIsRebuiltAfterTheDialogWhateverTheOutcome) {
+  const SettingsOutcome& o = GetParam();
+  shell.onSettings = [&](Diary& d) {
+    // The dialog re-reads the rate at every opening; a save also sets the month.
+    d.state.rate = U"1200";
+    if (!o.cancelled) d.state.yearMonth = o.monthAfter;
+    d.page.caption = U"stale";  // nothing the dialog did may stand in for the rebuild
+    return o.cancelled ? SettingsResult::Cancelled : SettingsResult::Saved;
+  };
+
+  chooseMenuItem(diary, MenuItem::Settings);
+
+  EXPECT_EQ(shell.settingsShown, 1);
+  EXPECT_EQ(diary.page.caption, o.captionAfter);
+  EXPECT_EQ(diary.page.totalRepetitions, U"月計 0遍");
+  EXPECT_TRUE(diary.page.builtForRealMonth);
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_FALSE(diary.mainWindowClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, MenuSettingsTest,
+                         ::testing::Values(SettingsOutcome{"Cancelled", true, U"199812", U"1998年12月度"},
+                                           SettingsOutcome{"Saved", false, U"199903", U"1999年 3月度"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, RebuiltPageUsesTheRateInForceAfterTheDialog) {
+  std::ofstream(temp.path() / "REDOZAV" / "1998.pelrin", std::ios::binary);  // empty year file
+  shell.onSettings = [](Diary& d) {
+    d.state.rate = U"1200";
+    return SettingsResult::Cancelled;
+  };
+  // Put 60 minutes on day 1 through the page itself, then save it as the page would.
+  rebuildMonthPage(diary);
+  diary.page.day(1).minutes = U" 60";
+  saveMonthToLedger(diary);
+
+  chooseMenuItem(diary, MenuItem::Settings);
+  EXPECT_EQ(diary.page.totalRepetitions, U"月計 1,200遍");
+}
+
+TEST_F(MenuTest, ExitClosesTheMainWindow) {
+  chooseMenuItem(diary, MenuItem::Quit);
+  EXPECT_TRUE(diary.mainWindowClosed);
+  EXPECT_EQ(shell.closed, 1);
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(MenuTest, OtherIndexesDoNothing) {
+  for (int index : {0, 4, -1, 32767}) {
+    chooseMenuItem(diary, static_cast<MenuItem>(index));
+  }
+  EXPECT_EQ(shell.settingsShown, 0);
+  EXPECT_EQ(shell.closed, 0);
+  EXPECT_FALSE(diary.mainWindowClosed);
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_EQ(diary.page.caption, U"stale");
+}
+
+TEST_F(MenuTest, FailureInTheHandlerShowsTheMenuMessage) {
+  shell.onSettings = [](Diary&) -> SettingsResult { throw std::runtime_error("dialog could not be shown"); };
+  chooseMenuItem(diary, MenuItem::Settings);
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0],
+            (RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0", U"ﾒﾆｭｰｴﾗｰ Menumenu"}));
+}
+
+}  // namespace
+}  // namespace nuvelo

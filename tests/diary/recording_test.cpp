@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include "common/failure.h"
+#include "common/field_padding.h"
+#include "common/sjis.h"
+#include "common/text.h"
+#include "diary/day_entry.h"
+#include "diary/diary.h"
+#include "diary/month_page.h"
+#include "ledger/ledger_file.h"
+#include "support/diary_fixture.h"
+
+namespace nuvelo {
+namespace {
+
+using testing::FakeWindows;
+using testing::TempFolder;
+
+const std::u32string kEmptyNote(16, kFullSpace);
+const std::string kFullSpaceBytes = "\x81\x40";
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A diary on a fresh folder showing one month, as the main window would after start-up.
+class DayPress : public testing::DiaryOnTempFolder {
+ protected:
+  DayPress() { show(U"199812", U"3000"); }
+
+  void show(std::u32string_view yearMonth, std::u32string_view rate) {
+    diary.state.yearMonth = yearMonth;
+    diary.state.rate = rate;
+    rebuildMonthPage(diary);
+    messages.entries.clear();
+  }
+
+  std::u32string line(int d) const { return lineText(d); }
+  std::filesystem::path ledger() const { return DiaryOnTempFolder::ledger(1998); }
+  std::string ledgerBytes() const {
+    std::ifstream in(ledger(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::u32string> texts() const { return messages.texts(); }
+  FakeWindows& shell = windows;
+};
+
+TEST_F(DayPress, RecordsMinutesRepetitionsAndNote) {
+  record(5, U"120", U"唱題");
+  EXPECT_EQ(shell.entryShown, 1);
+  EXPECT_EQ(toUtf8(line(5)), toUtf8(U" 5 土 120分  6000遍 " + fullWidthFilled(U"唱題", 16)));
+  EXPECT_EQ(toUtf8(diary.page.totalTime.value_or(U"")), "月計 2時間 0分");
+  EXPECT_EQ(toUtf8(diary.page.totalRepetitions.value_or(U"")), "月計 6,000遍");
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].kind, MessageKind::Information);
+  EXPECT_EQ(toUtf8(messages.entries[0].text), "素晴らしい一日でしたね。明日からも頑張ってください。");
+}
+
+TEST_F(DayPress, DialogSeesTheLineAsShown) {
+  record(5, U"30", U"あ");
+  closingWithoutEntry();
+  pressDay(diary, 5);
+  ASSERT_EQ(shell.entryForms.size(), 2u);
+  const EntryForm& seen = shell.entryForms.back();
+  EXPECT_EQ(seen.dateLabel, U"1998/12/05");
+  EXPECT_EQ(seen.minutes, U"30");
+  EXPECT_EQ(seen.note, U"あ");
+}
+
+struct StepCase {
+  const char* name;
+  std::u32string minutes;
+  const char* message;  // nullptr: no message
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class EncouragementSteps : public DayPress, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(EncouragementSteps, MessageOfTheHighestStepReached) {
+  record(7, GetParam().minutes);
+  if (GetParam().message) {
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].kind, MessageKind::Information);
+    EXPECT_EQ(toUtf8(messages.entries[0].text), GetParam().message);
+  } else {
+    EXPECT_TRUE(messages.entries.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, EncouragementSteps,
+    ::testing::Values(StepCase{"m999", U"999", "10時間唱題達成おめでとうございます！＼(^o^)／"},
+                      StepCase{"m600", U"600", "10時間唱題達成おめでとうございます！＼(^o^)／"},
+                      StepCase{"m599", U"599", "6時間以上の唱題、すごいですね(^_^)"},
+                      StepCase{"m360", U"360", "6時間以上の唱題、すごいですね(^_^)"},
+                      StepCase{"m359", U"359", "功徳、つきまくり。叶わざるなし"},
+                      StepCase{"m240", U"240", "功徳、つきまくり。叶わざるなし"},
+                      StepCase{"m239", U"239", "素晴らしい一日でしたね。明日からも頑張ってください。"},
+                      StepCase{"m119", U"119", "やったぁ(^_^)"}, StepCase{"m60", U"60", "やったぁ(^_^)"},
+                      StepCase{"m59", U"59", "毎日、続けることが大事であり、難しい。"},
+                      StepCase{"m30", U"30", "毎日、続けることが大事であり、難しい。"},
+                      StepCase{"m29", U"29", "今日より明日へ 頑張ろう！"},
+                      StepCase{"m10", U"10", "今日より明日へ 頑張ろう！"}, StepCase{"m9", U"9", "千里の道も一歩から"},
+                      StepCase{"m5", U"5", "千里の道も一歩から"}, StepCase{"m005", U"005", "千里の道も一歩から"},
+                      StepCase{"m4", U"4", nullptr}, StepCase{"m0", U"0", nullptr}, StepCase{"blank", U"", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DayPress, MonthRepetitionsComeFromTheMonthsMinutes) {
+  show(U"199812", U"3333");
+  record(1, U"1");
+  record(2, U"1");
+  EXPECT_EQ(toUtf8(charsAt(line(1), 11, 15)), "   55");
+  EXPECT_EQ(toUtf8(charsAt(line(2), 11, 15)), "   55");
+  EXPECT_EQ(toUtf8(diary.page.totalTime.value_or(U"")), "月計 0時間 2分");
+  EXPECT_EQ(toUtf8(diary.page.totalRepetitions.value_or(U"")), "月計 111遍");
+}
+
+TEST_F(DayPress, TruncatesRepetitionsAndSumsTheWholeMonth) {
+  record(3, U"69");
+  record(31, U"656");
+  EXPECT_EQ(toUtf8(charsAt(line(3), 11, 15)), " 3449");
+  EXPECT_EQ(toUtf8(diary.page.totalTime.value_or(U"")), "月計 12時間 5分");
+  EXPECT_EQ(toUtf8(diary.page.totalRepetitions.value_or(U"")), "月計 36,250遍");
+}
+
+TEST_F(DayPress, LargeRepetitionCountsShowTheirFirstFiveDigits) {
+  show(U"199812", U"9999");
+  record(4, U"999");  // 166,483 repetitions
+  EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), toUtf8(repetitionsColumn(166483)));
+  EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), "16648");
+}
+
+TEST_F(DayPress, SavesTheMonthAsShown) {
+  record(5, U"120", U"あいう");
+  const std::string bytes = ledgerBytes();
+  ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
+  EXPECT_EQ(bytes.substr(4 * kRecordBytes, kRecordBytes),
+            "12120\x82\xA0\x82\xA2\x82\xA4" + repeated(kFullSpaceBytes, 13));
+  EXPECT_EQ(bytes.substr(5 * kRecordBytes, kRecordBytes), "12   " + repeated(kFullSpaceBytes, 16));
+  // Every day of the month is stored from its line: minutes and the note area.
+  for (int d = 1; d <= 31; ++d) {
+    const DayRecord rec = decodeRecord(std::string_view(bytes).substr((d - 1) * kRecordBytes, kRecordBytes));
+    EXPECT_EQ(rec.Month.str(), U"12") << d;
+    EXPECT_EQ(rec.Minutes.str(), charsAt(line(d), 6, 8)) << d;
+    EXPECT_EQ(leftChars(rec.Note.str(), 16), rightChars(line(d), 16)) << d;
+  }
+}
+
+TEST_F(DayPress, RewritesTheMonthBlockInPlace) {
+  record(5, U"120", U"あいう");
+  record(5, U"45", U"");
+  const std::string bytes = ledgerBytes();
+  ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
+  EXPECT_EQ(bytes.substr(4 * kRecordBytes, kRecordBytes), "12 45" + repeated(kFullSpaceBytes, 16));
+}
+
+TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
+  show(U"199811", U"3000");
+  record(3, U"10");
+  const std::string november = ledgerBytes();
+  ASSERT_EQ(november.size(), 30u * kRecordBytes);
+  show(U"199812", U"3000");
+  record(3, U"20");
+  const std::string both = ledgerBytes();
+  ASSERT_EQ(both.size(), 61u * kRecordBytes);
+  EXPECT_EQ(both.substr(0, november.size()), november);
+  EXPECT_EQ(both.substr(32 * kRecordBytes, kRecordBytes), "12 20" + repeated(kFullSpaceBytes, 16));
+}
+
+TEST_F(DayPress, CloseWithoutEntryStillSavesAndEncourages) {
+  record(5, U"30", U"あ");
+  show(U"199812", U"6000");           // a new rate since the day was recorded
+  std::filesystem::remove(ledger());  // what follows must write the month again
+  closingWithoutEntry();
+  pressDay(diary, 5);
+  EXPECT_EQ(toUtf8(line(5)), toUtf8(U" 5 土  30分  3000遍 " + fullWidthFilled(U"あ", 16)));
+  EXPECT_EQ(texts(), std::vector<std::u32string>{U"毎日、続けることが大事であり、難しい。"});
+  const std::string bytes = ledgerBytes();
+  ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
+  EXPECT_EQ(bytes.substr(4 * kRecordBytes, 7), "12 30\x82\xA0");
+}
+
+TEST_F(DayPress, CloseWithoutEntryOnAnEmptyDayShowsNothing) {
+  closingWithoutEntry();
+  pressDay(diary, 9);
+  EXPECT_EQ(toUtf8(line(9)), toUtf8(U" 9 水    分     0遍 " + kEmptyNote));
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_EQ(ledgerBytes().size(), 31u * kRecordBytes);  // saved all the same
+}
+
+TEST_F(DayPress, NoteAreaIsSavedAsShown) {
+  // A special day's name standing in the note area becomes that day's note.
+  const std::u32string label = fullWidthFilled(U"ぺるりんの誕生日", 16);
+  diary.page.day(11).label = label;
+  closingWithoutEntry();
+  pressDay(diary, 11);
+  const std::string bytes = ledgerBytes();
+  ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
+  EXPECT_EQ(decodeRecord(std::string_view(bytes).substr(10 * kRecordBytes, kRecordBytes)).Note.str(),
+            fixedText(label, 32));
+  show(U"199812", U"3000");
+  EXPECT_EQ(rightChars(line(11), 16), label);
+}
+
+TEST_F(DayPress, ColourStaysAsBuilt) {
+  record(6, U"10");  // a Sunday
+  EXPECT_EQ(diary.page.day(6).colour, LineColour::Red);
+  record(5, U"10");  // a Saturday
+  EXPECT_EQ(diary.page.day(5).colour, LineColour::Blue);
+}
+
+// Pages that must never be saved from, and lines that cannot be pressed.
+TEST_F(DayPress, PageOfAMonthThatDoesNotExistRecordsNothing) {
+  std::filesystem::remove(ledger());
+  show(U"199813", U"3000");
+  const std::size_t before = messages.entries.size();
+  record(5, U"120", U"あ");
+  EXPECT_EQ(shell.entryShown, 0);
+  EXPECT_EQ(messages.entries.size(), before);
+  EXPECT_EQ(ledgerBytes().size(), 0u);
+}
+
+TEST_F(DayPress, PageNeverBuiltRecordsNothing) {
+  RecordedMessages otherMessages;
+  FakeWindows otherShell;
+  Diary fresh{otherMessages, otherShell};
+  fresh.state = diary.state;
+  std::filesystem::remove(ledger());
+  pressDay(fresh, 1);
+  EXPECT_EQ(otherShell.entryShown, 0);
+  EXPECT_TRUE(otherMessages.entries.empty());
+  EXPECT_FALSE(std::filesystem::exists(ledger()));
+}
+
+TEST_F(DayPress, HiddenLinesAndNumbersOutsideTheMonthDoNothing) {
+  show(U"199902", U"3000");
+  const std::u32string hidden = line(30);
+  for (int day : {29, 30, 31, 0, 32, -1}) pressDay(diary, day);
+  EXPECT_EQ(shell.entryShown, 0);
+  EXPECT_EQ(line(30), hidden);
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(DayPress, FailingDialogShowsTheHandlersMessage) {
+  shell.onEntry = [](const EntryForm&, Messages&) -> std::optional<DayEntry> { throw Failure("dialog failed"); };
+  pressDay(diary, 5);
+  ASSERT_EQ(messages.entries.size(), 1u);
+  EXPECT_EQ(messages.entries[0].kind, MessageKind::Critical);
+  EXPECT_EQ(toUtf8(messages.entries[0].text), "ｴﾗｰ lblDay_MouseDown");
+}
+
+TEST_F(DayPress, FailedSaveStillEncourages) {
+  // A folder where the year file should be: the save fails and reports itself.
+  std::filesystem::remove(ledger());
+  std::filesystem::create_directory(ledger());
+  record(5, U"60");
+  ASSERT_EQ(messages.entries.size(), 2u);
+  EXPECT_EQ(messages.entries[0].kind, MessageKind::Critical);
+  EXPECT_EQ(toUtf8(messages.entries[0].text), "DB読込みｴﾗｰ ReadSaveDB");
+  EXPECT_EQ(toUtf8(messages.entries[1].text), "やったぁ(^_^)");
+  EXPECT_EQ(toUtf8(charsAt(line(5), 6, 8)), " 60");
+}
+
+}  // namespace
+}  // namespace nuvelo
