@@ -110,7 +110,8 @@ bool isSunday(chr::sys_days d) { return chr::weekday{d} == chr::Sunday; }
 std::vector<LawHoliday> lawHolidaysOf(int year) {
   if (year < kFirstLawYear || year > kLastLawYear) return {};
 
-  // One slot a day of the year; a day whose name stays empty is no named holiday.
+  // One slot a day of the year; a day without a rule is no named holiday. No two
+  // rows of the table fall on one day; were they to, the first would name it.
   const chr::sys_days jan1{chr::year{year} / chr::January / 1};
   const int length = chr::year{year}.is_leap() ? 366 : 365;
   std::array<const HolidayRule*, 366> named{};
