@@ -1,15 +1,23 @@
 #include "progress/ledger_history.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/sjis.h"
 #include "common/text.h"
 #include "ledger/ledger_file.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;
+
+namespace {
+// The minutes field of a record.
+constexpr std::size_t kMinutesOffset = 2;
+constexpr std::size_t kMinutesBytes = 3;
+}  // namespace
 
 LedgerHistory::LedgerHistory(int firstYear, int lastYear)
     : firstYear_(firstYear), lastYear_(lastYear), firstDay_(Date::fromYmd(firstYear, 1, 1).value()) {
@@ -25,13 +33,22 @@ void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
 
 void LedgerHistory::readYear(int year, std::string_view file) {
   if (year < firstYear_ || year > lastYear_) throw std::out_of_range("LedgerHistory: year outside the years held");
-  const auto bound = static_cast<std::size_t>(daysInYear(year));
-  DayRecords records;
-  for (int m = 1; m <= 12; ++m) {
-    records.resize(static_cast<std::size_t>(daysInMonth(year, m)));
-    loadMonth(file, zeroPadded(m, 2), bound, records);
-    std::size_t at = index(Date::fromYmd(year, m, 1).value());
-    for (const DayRecord& r : records) minutes_[at++] = integerValueOf(r.Minutes.str());
+  // loadMonth's rule for all twelve months in one pass: each month takes its
+  // records in file order, up to its days, from the records within the year's
+  // bound. Only the minutes are decoded; decoding whole records for 128 years
+  // costs more than the figures' time budget.
+  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
+  const std::size_t whole = std::min(file.size() / kRecordBytes, bound);
+  std::size_t firstOf[13];
+  int filled[13] = {};
+  for (int m = 1; m <= 12; ++m) firstOf[m] = index(Date::fromYmd(year, m, 1).value());
+  for (std::size_t r = 0; r < whole; ++r) {
+    const char* rec = file.data() + r * kRecordBytes;
+    if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
+    const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
+    if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
+    minutes_[firstOf[m] + static_cast<std::size_t>(filled[m]++)] =
+        integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
   }
 }
 

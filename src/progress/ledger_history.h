@@ -28,7 +28,8 @@ class LedgerHistory {
   std::int64_t minutes(Date d) const { return covers(d) ? minutes_[index(d)] : 0; }
   void setMinutes(Date d, std::int64_t minutes);
 
-  // The twelve months of `year` from the bytes of its file, each as the month page reads it.
+  // The twelve months of `year` from the bytes of its file, each as the month page reads it
+  // (the rule of loadMonth).
   void readYear(int year, std::string_view file);
 
  private:

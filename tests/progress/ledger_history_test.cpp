@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 
 #include "progress_fixture.h"
 
@@ -104,6 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BeyondTheYearsDays", 2023, block(1, 365, U"  1") + rawRecord(U"02", U" 70"), "2023-02-01", 0},
         BrokenCase{"LeapYearLastRecord", 2024, block(1, 365, U"  1") + rawRecord(U"02", U" 70"), "2024-02-01", 70}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The history reads all months in one pass; the month page loads one month at
+// a time. On files of shuffled, split, overlong and foreign blocks both must
+// give every day the same minutes.
+TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
+  std::mt19937 random(20240229);  // fixed: the same files every run
+  const std::vector<std::u32string> months = {U"01", U"02", U"03", U"04", U"05", U"06", U"07", U"08",
+                                              U"09", U"10", U"11", U"12", U"00", U"13", U"1 ", U"ab"};
+  const std::vector<std::u32string> minutes = {U"   ", U"  5", U"120", U"0x1", U"-7 ", U"９", U"1e2", U" 4 "};
+  for (int round = 0; round < 40; ++round) {
+    const int year = round % 2 == 0 ? 2024 : 2023;
+    std::string file;
+    const int pieces = static_cast<int>(random() % 30);
+    for (int p = 0; p < pieces; ++p) {
+      const std::u32string& month = months[random() % months.size()];
+      for (int n = static_cast<int>(random() % 40); n > 0; --n)
+        file += rawRecord(month, minutes[random() % minutes.size()]);
+    }
+    if (random() % 3 == 0) file += std::string(random() % 37, '7');  // a trailing piece
+
+    LedgerHistory h(year, year);
+    h.readYear(year, file);
+    for (int m = 1; m <= 12; ++m) {
+      DayRecords records(static_cast<std::size_t>(daysInMonth(year, m)));
+      loadMonth(file, zeroPadded(m, 2), static_cast<std::size_t>(daysInYear(year)), records);
+      for (std::size_t d = 0; d < records.size(); ++d) {
+        const Date date = *Date::fromYmd(year, m, static_cast<int>(d + 1));
+        ASSERT_EQ(h.minutes(date), integerValueOf(records[d].Minutes.str())) << "round " << round << " " << date.iso();
+      }
+    }
+  }
+}
 
 TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
   LedgerFolder folder;
