@@ -35,12 +35,7 @@ DayCheck checkDay(std::u32string_view text, std::optional<Date>& out) {
   return DayCheck::Ok;
 }
 
-struct Checked {
-  std::optional<Goal> goal;
-  std::optional<std::u32string> warning;
-};
-
-Checked check(std::u32string_view target, std::u32string_view from, std::u32string_view until) {
+GoalReading check(std::u32string_view target, std::u32string_view from, std::u32string_view until) {
   const auto t = targetValue(target);
   if (!t) return {std::nullopt, std::u32string(kGoalTargetRange)};
   std::optional<Date> start;
@@ -79,8 +74,7 @@ std::optional<std::u32string> goalWarning(std::u32string_view target, std::u32st
 
 GoalReading readGoal(std::u32string_view target, std::u32string_view from, std::u32string_view until) {
   if (isBlankText(target) && isBlankText(from) && isBlankText(until)) return {};
-  Checked c = check(target, from, until);
-  return {std::move(c.goal), std::move(c.warning)};
+  return check(target, from, until);
 }
 
 GoalTexts goalTexts(const Goal& goal) {
