@@ -1,0 +1,81 @@
+#include "progress/ledger_history.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/sjis.h"
+#include "common/text.h"
+#include "ledger/ledger_file.h"
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+namespace {
+// The minutes field of a record.
+constexpr std::size_t kMinutesOffset = 2;
+constexpr std::size_t kMinutesBytes = 3;
+}  // namespace
+
+LedgerHistory::LedgerHistory(int firstYear, int lastYear)
+    : firstYear_(firstYear), lastYear_(lastYear), firstDay_(Date::fromYmd(firstYear, 1, 1).value()) {
+  if (lastYear < firstYear) throw std::invalid_argument("LedgerHistory: last year before first year");
+  const Date end = Date::fromYmd(lastYear, 12, 31).value();
+  minutes_.assign(static_cast<std::size_t>(daysBetween(firstDay_, end) + 1), 0);
+}
+
+void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
+  if (!covers(d)) throw std::out_of_range("LedgerHistory: " + d.iso() + " is outside the years held");
+  minutes_[index(d)] = minutes;
+}
+
+void LedgerHistory::readYear(int year, std::string_view file) {
+  if (year < firstYear_ || year > lastYear_) throw std::out_of_range("LedgerHistory: year outside the years held");
+  // loadMonth's rule for all twelve months in one pass: each month takes its
+  // records in file order, up to its days, from the records within the year's
+  // bound. Only the minutes are decoded; decoding whole records for 128 years
+  // costs more than the figures' time budget.
+  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
+  const std::size_t whole = std::min(file.size() / kRecordBytes, bound);
+  std::size_t firstOf[13];
+  int filled[13] = {};
+  for (int m = 1; m <= 12; ++m) firstOf[m] = index(Date::fromYmd(year, m, 1).value());
+  for (std::size_t r = 0; r < whole; ++r) {
+    const char* rec = file.data() + r * kRecordBytes;
+    if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
+    const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
+    if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
+    minutes_[firstOf[m] + static_cast<std::size_t>(filled[m]++)] =
+        integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+  }
+}
+
+namespace {
+
+std::string reasonOfLastError(int error) {
+  return error != 0 ? std::generic_category().message(error) : std::string("cannot be read");
+}
+
+}  // namespace
+
+LedgerHistory loadLedgerHistory(const fs::path& appFolder, int firstYear, int lastYear) {
+  LedgerHistory history(firstYear, lastYear);
+  for (int year = firstYear; year <= lastYear; ++year) {
+    const fs::path path = ledgerFilePath(appFolder, std::to_string(year));
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) continue;
+    if (ec) throw LedgerReadError(path.string() + ": " + ec.message());
+    // The month page fails on anything but a readable file, so these do too.
+    if (st.type() != fs::file_type::regular) throw LedgerReadError(path.string() + ": not a regular file");
+    errno = 0;
+    const auto bytes = readFilePrefix(path, static_cast<std::size_t>(daysInYear(year)) * kRecordBytes);
+    if (!bytes) throw LedgerReadError(path.string() + ": " + reasonOfLastError(errno));
+    history.readYear(year, *bytes);
+  }
+  return history;
+}
+
+}  // namespace nuvelo

@@ -1,0 +1,55 @@
+#pragma once
+// Every day's minutes over a run of years, read from the year ledger files the
+// way the month page reads them.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "ledger/calendar_math.h"
+#include "progress/civil_date.h"
+
+namespace nuvelo {
+
+class LedgerHistory {
+ public:
+  // Years first..last, every day 0 minutes.
+  LedgerHistory(int firstYear, int lastYear);
+
+  int firstYear() const { return firstYear_; }
+  int lastYear() const { return lastYear_; }
+  Date firstDay() const { return firstDay_; }
+  Date lastDay() const { return firstDay_.plusDays(static_cast<long long>(minutes_.size()) - 1); }
+  bool covers(Date d) const { return d >= firstDay() && d <= lastDay(); }
+
+  // 0 outside the years held.
+  std::int64_t minutes(Date d) const { return covers(d) ? minutes_[index(d)] : 0; }
+  void setMinutes(Date d, std::int64_t minutes);
+
+  // The twelve months of `year` from the bytes of its file, each as the month page reads it
+  // (the rule of loadMonth).
+  void readYear(int year, std::string_view file);
+
+ private:
+  std::size_t index(Date d) const { return static_cast<std::size_t>(daysBetween(firstDay_, d)); }
+
+  int firstYear_;
+  int lastYear_;
+  Date firstDay_;
+  std::vector<std::int64_t> minutes_;  // one a day from 1 January of the first year
+};
+
+// A ledger file that is there but cannot be read; what() names the path and the reason.
+class LedgerReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The year files of appFolder's ledger folder for the years first..last. A
+// missing file is an empty year; nothing is created or written.
+LedgerHistory loadLedgerHistory(const std::filesystem::path& appFolder, int firstYear = kFirstDiaryYear,
+                                int lastYear = kLastDiaryYear);
+
+}  // namespace nuvelo

@@ -1,0 +1,93 @@
+#pragma once
+// The progress figures: totals by day, month and year, streaks, averages and a
+// campaign goal, from a ledger history at a given day. Days after that day are
+// left out. Every 遍 figure is repetitions() of the span's whole minutes.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "progress/civil_date.h"
+#include "progress/goal.h"
+#include "progress/ledger_history.h"
+
+namespace nuvelo {
+
+struct SpanFigures {
+  std::int64_t minutes = 0;
+  std::int64_t repetitions = 0;
+  int daysChanted = 0;  // days with minutes > 0
+  bool operator==(const SpanFigures&) const = default;
+};
+
+struct DayFigures {
+  Date date;
+  std::int64_t minutes = 0;
+  std::int64_t repetitions = 0;
+  bool operator==(const DayFigures&) const = default;
+};
+
+struct MonthFigures {
+  int year = 0;
+  int month = 0;
+  SpanFigures figures;
+  bool operator==(const MonthFigures&) const = default;
+};
+
+struct YearFigures {
+  int year = 0;
+  SpanFigures figures;
+  bool operator==(const YearFigures&) const = default;
+};
+
+// Consecutive days with minutes > 0; no days when there is none.
+struct Streak {
+  int days = 0;
+  std::optional<Date> first;
+  std::optional<Date> last;
+  bool operator==(const Streak&) const = default;
+};
+
+struct GoalFigures {
+  Goal goal;
+  std::int64_t reached = 0;    // 遍 from the start day up to today
+  std::int64_t remaining = 0;  // never below 0
+  // ceil(remaining / days from today to the end day, both included); none
+  // without an end day, once it has passed, or when the goal is reached.
+  std::optional<std::int64_t> perDayNeeded;
+  // The day the goal is reached at the pace of the last 30 days; none at a
+  // pace of zero (or below), when reached, or beyond the year 9999.
+  std::optional<Date> projected;
+  bool operator==(const GoalFigures&) const = default;
+};
+
+struct ProgressFigures {
+  Date today;
+  SpanFigures total;
+  SpanFigures thisYear;    // 1 January of today's year up to today
+  SpanFigures last30Days;  // today and the 29 days before
+  Streak current;          // ending today, or yesterday while today has nothing yet
+  Streak longest;          // the earliest of equally long ones
+  // Minutes per chanted day; none without a chanted day.
+  std::optional<double> averageThisYear;
+  std::optional<double> averageLast30Days;
+  double pacePerDay = 0;  // 遍 of the last 30 days / 30
+
+  // The lists: one year when asked for, otherwise from the first month with
+  // minutes recorded to today; periods starting after today are left out.
+  std::vector<YearFigures> years;
+  std::vector<MonthFigures> months;
+  std::vector<DayFigures> days;
+
+  std::optional<GoalFigures> goal;
+};
+
+// The figures of the days from..to, both included; nothing when to is before from.
+SpanFigures spanFigures(const LedgerHistory& history, double rate, Date from, Date to);
+
+// The one entry point of the window and the command line. `rate` is the
+// value of RIZUMU; `year` (1-9999) limits only the lists.
+ProgressFigures computeProgress(const LedgerHistory& history, double rate, Date today, const std::optional<Goal>& goal,
+                                std::optional<int> year);
+
+}  // namespace nuvelo

@@ -1,0 +1,178 @@
+#include "progress/ledger_history.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+
+#include "progress_fixture.h"
+
+namespace nuvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::day;
+using testing::LedgerFolder;
+
+std::string rawRecord(std::u32string_view month, std::u32string_view minutes) {
+  DayRecord r = DayRecord::blank();
+  r.Month = month;
+  r.Minutes = minutes;
+  r.Note = U"唱題";
+  return encodeRecord(r);
+}
+
+std::string block(int month, int days, std::u32string_view minutes) {
+  std::string out;
+  for (int d = 0; d < days; ++d) out += rawRecord(zeroPadded(month, 2), minutes);
+  return out;
+}
+
+std::vector<fs::path> everything(const fs::path& folder) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A file as the diary leaves it after saving a few days.
+TEST(LedgerHistoryTest, ReadsEveryMonthBlockInFileOrder) {
+  LedgerFolder folder;
+  // March saved before January: the blocks are found by their month, not their place.
+  folder.record({{"2023-03-31", U"120"}, {"2023-03-01", U"  5"}, {"2023-01-01", U" 30"}, {"2023-02-28", U" 45"}});
+  const LedgerHistory h = loadLedgerHistory(folder.app());
+  EXPECT_EQ(h.minutes(day("2023-03-31")), 120);
+  EXPECT_EQ(h.minutes(day("2023-03-01")), 5);
+  EXPECT_EQ(h.minutes(day("2023-01-01")), 30);
+  EXPECT_EQ(h.minutes(day("2023-02-28")), 45);
+  EXPECT_EQ(h.minutes(day("2023-03-02")), 0);
+  EXPECT_EQ(h.minutes(day("2023-04-01")), 0);  // no block
+}
+
+TEST(LedgerHistoryTest, MissingFilesAndFolderAreEmptyYearsAndNothingIsCreated) {
+  LedgerFolder folder;
+  folder.record({{"2001-05-05", U" 10"}});
+  const auto before = everything(folder.app());
+  const LedgerHistory h = loadLedgerHistory(folder.app());
+  EXPECT_EQ(everything(folder.app()), before);
+  EXPECT_EQ(h.minutes(day("2001-05-05")), 10);
+  EXPECT_EQ(h.minutes(day("2002-05-05")), 0);
+
+  testing::TempFolder bare;  // no ledger folder at all
+  EXPECT_EQ(loadLedgerHistory(bare.path()).minutes(day("2001-05-05")), 0);
+  EXPECT_TRUE(fs::is_empty(bare.path()));
+}
+
+// Broken records count as the month page reads them.
+struct BrokenCase {
+  const char* name;
+  int year;
+  std::string bytes;
+  const char* date;
+  std::int64_t minutes;
+};
+
+class BrokenRecordTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRecordTest, CountsAsThePageShowsIt) {
+  const BrokenCase& c = GetParam();
+  LedgerHistory h(c.year, c.year);
+  h.readYear(c.year, c.bytes);
+  EXPECT_EQ(h.minutes(day(c.date)), c.minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BrokenRecordTest,
+    ::testing::Values(
+        BrokenCase{"LettersAfterDigits", 2023, rawRecord(U"01", U"12x"), "2023-01-01", 12},
+        BrokenCase{"LeftAligned", 2023, rawRecord(U"01", U"7  "), "2023-01-01", 7},
+        BrokenCase{"Letters", 2023, rawRecord(U"01", U"abc"), "2023-01-01", 0},
+        BrokenCase{"Negative", 2023, rawRecord(U"01", U"-20"), "2023-01-01", -20},
+        BrokenCase{"Exponent", 2023, rawRecord(U"01", U"1e3"), "2023-01-01", 1000},
+        // A month that is no month is passed over; January's block follows it.
+        BrokenCase{"MonthThirteen", 2023, block(13, 31, U"999") + rawRecord(U"01", U" 40"), "2023-01-01", 40},
+        // More records of a month than it has days: the extra ones are never read.
+        BrokenCase{"OverlongFebruary", 2023, block(2, 28, U" 10") + block(2, 3, U" 99") + rawRecord(U"03", U" 50"),
+                   "2023-03-01", 50},
+        BrokenCase{"OverlongFebruaryLastDay", 2023, block(2, 28, U" 10") + block(2, 3, U" 99"), "2023-02-28", 10},
+        // A block split by another month still fills the days in file order.
+        BrokenCase{"SplitBlock", 2023, block(4, 10, U"  1") + block(5, 31, U"  2") + block(4, 20, U"  3"), "2023-04-11",
+                   3},
+        BrokenCase{"TrailingPiece", 2023, block(6, 29, U" 10") + rawRecord(U"06", U" 60").substr(0, 36), "2023-06-30",
+                   0},
+        // The scan stops at the year's last possible record.
+        BrokenCase{"BeyondTheYearsDays", 2023, block(1, 365, U"  1") + rawRecord(U"02", U" 70"), "2023-02-01", 0},
+        BrokenCase{"LeapYearLastRecord", 2024, block(1, 365, U"  1") + rawRecord(U"02", U" 70"), "2024-02-01", 70}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The history reads all months in one pass; the month page loads one month at
+// a time. On files of shuffled, split, overlong and foreign blocks both must
+// give every day the same minutes.
+TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
+  std::mt19937 random(20240229);  // fixed: the same files every run
+  const std::vector<std::u32string> months = {U"01", U"02", U"03", U"04", U"05", U"06", U"07", U"08",
+                                              U"09", U"10", U"11", U"12", U"00", U"13", U"1 ", U"ab"};
+  const std::vector<std::u32string> minutes = {U"   ", U"  5", U"120", U"0x1", U"-7 ", U"９", U"1e2", U" 4 "};
+  for (int round = 0; round < 40; ++round) {
+    const int year = round % 2 == 0 ? 2024 : 2023;
+    std::string file;
+    const int pieces = static_cast<int>(random() % 30);
+    for (int p = 0; p < pieces; ++p) {
+      const std::u32string& month = months[random() % months.size()];
+      for (int n = static_cast<int>(random() % 40); n > 0; --n)
+        file += rawRecord(month, minutes[random() % minutes.size()]);
+    }
+    if (random() % 3 == 0) file += std::string(random() % 37, '7');  // a trailing piece
+
+    LedgerHistory h(year, year);
+    h.readYear(year, file);
+    for (int m = 1; m <= 12; ++m) {
+      DayRecords records(static_cast<std::size_t>(daysInMonth(year, m)));
+      loadMonth(file, zeroPadded(m, 2), static_cast<std::size_t>(daysInYear(year)), records);
+      for (std::size_t d = 0; d < records.size(); ++d) {
+        const Date date = *Date::fromYmd(year, m, static_cast<int>(d + 1));
+        ASSERT_EQ(h.minutes(date), integerValueOf(records[d].Minutes.str())) << "round " << round << " " << date.iso();
+      }
+    }
+  }
+}
+
+TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
+  LedgerFolder folder;
+  fs::create_directory(folder.yearFile(1999));  // a folder where the year file belongs
+  try {
+    loadLedgerHistory(folder.app());
+    FAIL() << "no failure";
+  } catch (const LedgerReadError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder.yearFile(1999).string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+}
+
+TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsAFailureWithTheReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  LedgerFolder folder;
+  folder.record({{"2010-01-01", U" 10"}});
+  fs::permissions(folder.yearFile(2010), fs::perms::none);
+  try {
+    loadLedgerHistory(folder.app());
+    FAIL() << "no failure";
+  } catch (const LedgerReadError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder.yearFile(2010).string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+  }
+}
+
+TEST(LedgerHistoryTest, DaysOutsideTheYearsHoldNothing) {
+  LedgerHistory h(2000, 2001);
+  EXPECT_EQ(h.firstDay(), day("2000-01-01"));
+  EXPECT_EQ(h.lastDay(), day("2001-12-31"));
+  h.setMinutes(day("2001-12-31"), 5);
+  EXPECT_EQ(h.minutes(day("2001-12-31")), 5);
+  EXPECT_EQ(h.minutes(day("2002-01-01")), 0);
+  EXPECT_THROW(h.setMinutes(day("1999-12-31"), 5), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace nuvelo
