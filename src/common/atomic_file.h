@@ -2,25 +2,32 @@
 // Whole-file reads and crash-safe replacement: new content goes to a temporary
 // file beside the old one, is flushed to disk and renamed over it, so a crash,
 // kill or full disk leaves either the old file or the new one, never a mix.
+// Only regular files are read or replaced; a FIFO, socket or device in a file's
+// place is refused without ever being waited on. Each function says why it
+// failed in `why` when given one.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "common/file_error.h"
+
 namespace nuvelo {
 
-// The whole file, or nothing when it cannot be opened or read (a folder, no access).
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be opened or read, or is no regular file.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, FileError* why = nullptr);
 // The same for at most the first `limit` bytes.
-std::optional<std::string> readFilePrefix(const std::filesystem::path& path, std::size_t limit);
+std::optional<std::string> readFilePrefix(const std::filesystem::path& path, std::size_t limit,
+                                          FileError* why = nullptr);
 
 // Replaces (or creates) `path` with `bytes`. False on any failure, and for an
 // existing file this process may not write (read-only); the old file is then
 // untouched and no temporary file is left behind. A success also removes
 // temporary files of `path` that an earlier, killed replacement left.
-bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, FileError* why = nullptr);
 
-// Creates an empty file when nothing exists at `path`. False when that fails.
-bool ensureFileExists(const std::filesystem::path& path);
+// Creates an empty file when nothing exists at `path`. False when that fails,
+// and when what is there is no regular file.
+bool ensureFileExists(const std::filesystem::path& path, FileError* why = nullptr);
 
 }  // namespace nuvelo

@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <csignal>
+#include <functional>
+#include <future>
 
 #include "common/atomic_file.h"
 #include "support/temp_folder.h"
@@ -52,14 +59,23 @@ TEST(AtomicFileTest, FolderInTheWayFailsAndIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(d));
   EXPECT_EQ(entriesIn(tmp.path()), 1u);
   EXPECT_FALSE(readWholeFile(d).has_value());
-  EXPECT_TRUE(ensureFileExists(d));  // something exists there; callers then fail to read it
+  EXPECT_FALSE(ensureFileExists(d));  // something exists there, but no file to read
 }
 
-TEST(AtomicFileTest, MissingFolderFails) {
+TEST(AtomicFileTest, MissingFolderFailsAndSaysWhy) {
   TempFolder tmp;
-  EXPECT_FALSE(replaceFileAtomically(tmp.path() / "no" / "a.bin", "x"));
-  EXPECT_FALSE(ensureFileExists(tmp.path() / "no" / "a.bin"));
-  EXPECT_FALSE(readWholeFile(tmp.path() / "no" / "a.bin").has_value());
+  const fs::path f = tmp.path() / "no" / "a.bin";
+  const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+  FileError why;
+  EXPECT_FALSE(replaceFileAtomically(f, "x", &why));
+  EXPECT_EQ(why.code, missing);
+  why = {};
+  EXPECT_FALSE(ensureFileExists(f, &why));
+  EXPECT_EQ(why.code, missing);
+  why = {};
+  EXPECT_FALSE(readWholeFile(f, &why).has_value());
+  EXPECT_EQ(why.code, missing);
+  EXPECT_EQ(why.text(), "open " + f.string() + ": " + std::strerror(ENOENT));
 }
 
 TEST(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile) {
@@ -103,6 +119,68 @@ TEST(AtomicFileTest, EnsureFileExistsCreatesEmptyAndKeepsContent) {
   ASSERT_TRUE(ensureFileExists(f));
   EXPECT_EQ(readWholeFile(f), "abc");
 }
+
+// Things in a file's place that are no files. Reading a FIFO would wait for a
+// writer, and a device may never end; each must be refused at once.
+struct NotAFileCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+void makeSocket(const fs::path& p) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, p.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
+  ::close(fd);  // the socket file stays
+}
+
+class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(NotAFileTest, IsRefusedWithoutWaiting) {
+  TempFolder tmp;
+  const fs::path p = tmp.path() / "1998.pelrin";
+  GetParam().make(p);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const auto typeBefore = fs::symlink_status(p).type();
+
+  auto run = std::async(std::launch::async, [&] {
+    const auto notRegular = make_error_code(FileErrc::notRegularFile);
+    FileError why;
+    EXPECT_FALSE(readWholeFile(p, &why).has_value());
+    EXPECT_EQ(why.code, notRegular) << why.text();
+    why = {};
+    EXPECT_FALSE(readFilePrefix(p, 37, &why).has_value());
+    EXPECT_EQ(why.code, notRegular) << why.text();
+    why = {};
+    EXPECT_FALSE(ensureFileExists(p, &why));
+    EXPECT_EQ(why.code, notRegular) << why.text();
+    why = {};
+    EXPECT_FALSE(replaceFileAtomically(p, "new", &why));
+    EXPECT_EQ(why.code, notRegular) << why.text();
+  });
+  if (run.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "still waiting on " << GetParam().name;
+    // Let a reader blocked on the FIFO go: a writer comes and leaves at once.
+    const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  run.get();
+  EXPECT_EQ(fs::symlink_status(p).type(), typeBefore);
+  EXPECT_EQ(entriesIn(tmp.path()), 1u);  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(NotAFileCase{"folder", [](const fs::path& p) { fs::create_directory(p); }},
+                      NotAFileCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+                      NotAFileCase{"socket", makeSocket},
+                      NotAFileCase{"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nuvelo

@@ -1,0 +1,169 @@
+#include "common/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// Opens `path` for reading only when it is a regular file. A FIFO, socket or
+// device is never opened (a device may act on an open), and the file type is
+// checked again on the opened file in case it was swapped in between; the
+// open does not block either way.
+int openRegularFile(const fs::path& path, FileError* why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail(why, "open", path, lastError()), -1;
+  if (!S_ISREG(st.st_mode)) return fail(why, "open", path, FileErrc::notRegularFile), -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(why, "open", path, lastError()), -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(why, "open", path, FileErrc::notRegularFile), -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> readFilePrefix(const fs::path& path, std::size_t limit, FileError* why) {
+  const int fd = openRegularFile(path, why);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  ::fstat(fd, &st);
+  std::string out;
+  out.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
+  char buf[65536];
+  while (out.size() < limit) {
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(why, "read", path, lastError());
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+mode_t modeForNewFile() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A replacement killed between mkstemp and rename leaves its temporary file.
+// Each successful replacement removes those of the same file that are older
+// than itself, so they cannot pile up.
+void removeStaleTemporaries(const fs::path& path, const timespec& started) {
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool generated = true;  // mkstemp fills in six letters or digits
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+      generated = generated && std::isalnum(static_cast<unsigned char>(name[i]));
+    struct stat st {};
+    if (!generated || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (before(st.st_mtim, started)) ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
+bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return fail(why, "open", path, lastError());
+  if (exists && !S_ISREG(old.st_mode)) return fail(why, "open", path, FileErrc::notRegularFile);
+  // The rename would replace a file that may not be written, read-only or not ours.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return fail(why, "write", path, lastError());
+
+  std::string tmpl = path.string() + ".tmp-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return fail(why, "create", name.data(), lastError());
+  const fs::path tmp(name.data());
+
+  // Keep the old file's permissions; mkstemp itself creates 0600.
+  (void)::fchmod(fd, exists ? (old.st_mode & 07777) : modeForNewFile());
+  // The first step that fails names the error; the temporary file then goes.
+  FileError error;
+  const auto failed = [&](const char* operation, const fs::path& p) {
+    error = {operation, p, lastError()};
+    return true;
+  };
+  bool bad = !writeAll(fd, bytes) && failed("write", tmp);
+  bad = bad || (::fsync(fd) != 0 && failed("flush", tmp));
+  bad = (::close(fd) != 0 && !bad && failed("close", tmp)) || bad;
+  bad = bad || (::rename(tmp.c_str(), path.c_str()) != 0 && failed("rename", path));
+  if (bad) {
+    ::unlink(tmp.c_str());
+    return fail(why, error.operation, error.path, error.code);
+  }
+  // Make the rename itself durable.
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  removeStaleTemporaries(path, started);
+  return true;
+}
+
+bool ensureFileExists(const fs::path& path, FileError* why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) || fail(why, "open", path, FileErrc::notRegularFile);
+  if (errno != ENOENT) return fail(why, "open", path, lastError());
+  // No O_EXCL: a link whose target is missing gets that target created, as a
+  // save through the link would.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) return fail(why, "create", path, lastError());
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::close(fd) != 0 && regular) return fail(why, "create", path, lastError());
+  return regular || fail(why, "create", path, FileErrc::notRegularFile);
+}
+
+}  // namespace nuvelo
