@@ -2,10 +2,41 @@
 
 #include <cstdint>
 
-namespace nuvelo {
+#include "common/file_platform.h"
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, FileError* why) {
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+std::optional<std::string> readWholeFile(const fs::path& path, FileError* why) {
   return readFilePrefix(path, SIZE_MAX, why);
 }
 
+namespace platform {
+
+fs::path finalTarget(const fs::path& path, std::error_code& ec) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows
+  fs::path p = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return {};
+    ec.clear();
+    if (!fs::is_symlink(st)) return p;
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return {};
+}
+
+bool isTemporaryFileName(std::string_view name) {
+  if (name.size() <= kTemporaryMark.size() + kTemporaryRandom) return false;
+  const std::size_t mark = name.size() - kTemporaryRandom - kTemporaryMark.size();
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  for (char c : name.substr(name.size() - kTemporaryRandom))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+}  // namespace platform
 }  // namespace nuvelo

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <vector>
 
+#include "common/file_platform.h"
+
 namespace nuvelo {
 namespace fs = std::filesystem;
 
@@ -108,48 +110,76 @@ void removeStaleTemporaries(const fs::path& path, const timespec& started) {
 
 }  // namespace
 
+namespace {
+
+// The replacement takes the old file's owner and group where this process may
+// give them (root, or a group it belongs to), then its mode: chown clears the
+// set-id bits, so the mode comes last.
+bool failedWith(FileError& error, const char* operation, const fs::path& path) {
+  error = {operation, path, lastError()};
+  return false;
+}
+
+bool keepOwnerAndMode(int fd, const struct stat& old, FileError& error, const fs::path& tmp) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return failedWith(error, "stat", tmp);
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM) return failedWith(error, "chown", tmp);
+      if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+        return failedWith(error, "chown", tmp);
+    }
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) return failedWith(error, "chmod", tmp);
+  return true;
+}
+
+}  // namespace
+
 bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
   timespec started{};
   ::clock_gettime(CLOCK_REALTIME, &started);
+  // A link stays a link: the target is replaced, from a temporary file beside it.
+  std::error_code ec;
+  const fs::path target = platform::finalTarget(path, ec);
+  if (ec) return fail(why, "open", path, ec);
   struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return fail(why, "open", path, lastError());
-  if (exists && !S_ISREG(old.st_mode)) return fail(why, "open", path, FileErrc::notRegularFile);
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return fail(why, "open", target, lastError());
+  if (exists && !S_ISREG(old.st_mode)) return fail(why, "open", target, FileErrc::notRegularFile);
   // The rename would replace a file that may not be written, read-only or not ours.
-  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-    return fail(why, "write", path, lastError());
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return fail(why, "write", target, lastError());
 
-  std::string tmpl = path.string() + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
+  std::string name = target.string() + std::string(platform::kTemporaryMark) + "XXXXXX";
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) return fail(why, "create", name.data(), lastError());
-  const fs::path tmp(name.data());
+  if (fd < 0) return fail(why, "create", name, lastError());
+  const fs::path tmp(name);
 
-  // Keep the old file's permissions; mkstemp itself creates 0600.
-  (void)::fchmod(fd, exists ? (old.st_mode & 07777) : modeForNewFile());
   // The first step that fails names the error; the temporary file then goes.
   FileError error;
   const auto failed = [&](const char* operation, const fs::path& p) {
     error = {operation, p, lastError()};
     return true;
   };
-  bool bad = !writeAll(fd, bytes) && failed("write", tmp);
+  bool bad = exists ? !keepOwnerAndMode(fd, old, error, tmp)
+                    : ::fchmod(fd, modeForNewFile()) != 0 && failed("chmod", tmp);  // mkstemp creates 0600
+  bad = bad || (!writeAll(fd, bytes) && failed("write", tmp));
   bad = bad || (::fsync(fd) != 0 && failed("flush", tmp));
   bad = (::close(fd) != 0 && !bad && failed("close", tmp)) || bad;
-  bad = bad || (::rename(tmp.c_str(), path.c_str()) != 0 && failed("rename", path));
+  bad = bad || (::rename(tmp.c_str(), target.c_str()) != 0 && failed("rename", target));
   if (bad) {
     ::unlink(tmp.c_str());
     return fail(why, error.operation, error.path, error.code);
   }
   // Make the rename itself durable.
-  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  removeStaleTemporaries(path, started);
+  removeStaleTemporaries(target, started);
   return true;
 }
 

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "support/temp_folder.h"
@@ -118,6 +121,84 @@ TEST(AtomicFileTest, EnsureFileExistsCreatesEmptyAndKeepsContent) {
   ASSERT_TRUE(replaceFileAtomically(f, "abc"));
   ASSERT_TRUE(ensureFileExists(f));
   EXPECT_EQ(readWholeFile(f), "abc");
+}
+
+// A year file linked elsewhere: the save goes to the target and the link stays.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // link name in "here" -> what it points to
+  bool targetExists;
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTest, ReplacementGoesToTheTargetAndKeepsTheLink) {
+  TempFolder tmp;
+  const fs::path here = tmp.path() / "here", there = tmp.path() / "there";
+  fs::create_directories(here);
+  fs::create_directories(there);
+  const fs::path target = there / "1998.pelrin";
+  if (GetParam().targetExists) {
+    ASSERT_TRUE(replaceFileAtomically(target, "old"));
+  }
+  for (const auto& [name, to] : GetParam().links) fs::create_symlink(to, here / name);
+  const fs::path link = here / GetParam().links.front().first;
+
+  FileError why;
+  ASSERT_TRUE(replaceFileAtomically(link, "new", &why)) << why.text();
+  EXPECT_EQ(readWholeFile(target), "new");
+  for (const auto& [name, to] : GetParam().links) {
+    EXPECT_TRUE(fs::is_symlink(here / name)) << name;
+    EXPECT_EQ(fs::read_symlink(here / name), fs::path(to)) << name;
+  }
+  EXPECT_EQ(entriesIn(here), GetParam().links.size());
+  EXPECT_EQ(entriesIn(there), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkTest,
+    ::testing::Values(LinkCase{"relative", {{"1998.pelrin", "../there/1998.pelrin"}}, true},
+                      LinkCase{"dangling", {{"1998.pelrin", "../there/1998.pelrin"}}, false},
+                      LinkCase{"chain", {{"1998.pelrin", "mid"}, {"mid", "../there/1998.pelrin"}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicFileTest, LinkAbsoluteAndLoopsAndEnsureThroughALink) {
+  TempFolder tmp;
+  const fs::path target = tmp.path() / "target.bin";
+  fs::create_symlink(target, tmp.path() / "abs");
+  ASSERT_TRUE(ensureFileExists(tmp.path() / "abs"));  // creates the missing target
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  ASSERT_TRUE(replaceFileAtomically(tmp.path() / "abs", "x"));
+  EXPECT_TRUE(fs::is_symlink(tmp.path() / "abs"));
+  EXPECT_EQ(readWholeFile(target), "x");
+
+  fs::create_symlink("b", tmp.path() / "a");
+  fs::create_symlink("a", tmp.path() / "b");
+  FileError why;
+  EXPECT_FALSE(replaceFileAtomically(tmp.path() / "a", "x", &why));
+  EXPECT_EQ(why.code, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  EXPECT_EQ(entriesIn(tmp.path()), 4u);
+}
+
+// Run as root into a user's folder (an import): the user keeps the file.
+TEST(AtomicFileTest, KeepsTheOldFilesOwnerAndMode) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "1998.pelrin";
+  ASSERT_TRUE(replaceFileAtomically(f, "old"));
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 65534 : ::geteuid();
+  const gid_t group = root ? 65534 : ::getegid();
+  ASSERT_EQ(::chown(f.c_str(), owner, group), 0) << std::strerror(errno);
+  ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
+  ASSERT_TRUE(replaceFileAtomically(f, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, owner);
+  EXPECT_EQ(st.st_gid, group);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(readWholeFile(f), "new");
+  if (!root) GTEST_SKIP() << "another owner can only be kept by root";
 }
 
 // Things in a file's place that are no files. Reading a FIFO would wait for a
