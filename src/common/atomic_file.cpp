@@ -3,12 +3,30 @@
 #include <cstdint>
 
 #include "common/file_platform.h"
+#include "common/folder_lock.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;
 
 std::optional<std::string> readWholeFile(const fs::path& path, FileError* why) {
   return readFilePrefix(path, SIZE_MAX, why);
+}
+
+std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& dir) {
+  if (!lock.held()) return 0;
+  std::error_code ec, folderError;
+  const fs::path inside =
+      fs::weakly_canonical(dir, ec).lexically_relative(fs::weakly_canonical(lock.folder(), folderError));
+  if (ec || folderError || inside.empty() || *inside.begin() == "..") return 0;
+  std::size_t removed = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (!platform::isTemporaryFileName(it->path().filename().string()) ||
+        !fs::is_regular_file(it->symlink_status(entryError)))
+      continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
 }
 
 namespace platform {

@@ -22,12 +22,21 @@ std::optional<std::string> readFilePrefix(const std::filesystem::path& path, std
 
 // Replaces (or creates) `path` with `bytes`. False on any failure, and for an
 // existing file this process may not write (read-only); the old file is then
-// untouched and no temporary file is left behind. A success also removes
-// temporary files of `path` that an earlier, killed replacement left.
+// untouched and no temporary file is left behind.
+// (Temporary files of a replacement that was killed stay; see below.)
 bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, FileError* why = nullptr);
 
 // Creates an empty file when nothing exists at `path`. False when that fails,
 // and when what is there is no regular file.
 bool ensureFileExists(const std::filesystem::path& path, FileError* why = nullptr);
+
+class FolderLock;
+
+// Removes from `dir` (the lock's folder or a folder below it) the temporary
+// files that replacements killed before their rename left. Only the holder of
+// the folder lock may, as every other writer of the folder waits for that lock:
+// without it, a file another writer is still filling would go. Does nothing
+// unless `lock` is held. Returns how many files went.
+std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const std::filesystem::path& dir);
 
 }  // namespace nuvelo

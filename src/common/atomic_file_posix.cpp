@@ -5,12 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "common/file_platform.h"
@@ -85,29 +82,6 @@ mode_t modeForNewFile() {
   return 0666 & ~mask;
 }
 
-bool before(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// A replacement killed between mkstemp and rename leaves its temporary file.
-// Each successful replacement removes those of the same file that are older
-// than itself, so they cannot pile up.
-void removeStaleTemporaries(const fs::path& path, const timespec& started) {
-  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string prefix = path.filename().string() + ".tmp-";
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    bool generated = true;  // mkstemp fills in six letters or digits
-    for (std::size_t i = prefix.size(); i < name.size(); ++i)
-      generated = generated && std::isalnum(static_cast<unsigned char>(name[i]));
-    struct stat st {};
-    if (!generated || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (before(st.st_mtim, started)) ::unlink(it->path().c_str());
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -137,8 +111,6 @@ bool keepOwnerAndMode(int fd, const struct stat& old, FileError& error, const fs
 }  // namespace
 
 bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
-  timespec started{};
-  ::clock_gettime(CLOCK_REALTIME, &started);
   // A link stays a link: the target is replaced, from a temporary file beside it.
   std::error_code ec;
   const fs::path target = platform::finalTarget(path, ec);
@@ -179,7 +151,6 @@ bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileE
     ::fsync(dfd);
     ::close(dfd);
   }
-  removeStaleTemporaries(target, started);
   return true;
 }
 

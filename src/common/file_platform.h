@@ -19,3 +19,14 @@ inline constexpr std::size_t kTemporaryRandom = 6;
 bool isTemporaryFileName(std::string_view name);
 
 }  // namespace nuvelo::platform
+
+#include "common/folder_lock.h"
+
+namespace nuvelo::platform {
+
+// One attempt at the exclusive lock on `file`, never waiting; creates the file
+// when it is missing. Held sets `handle`; otherwise `error` says why not.
+FolderLock::State tryLockFile(const std::filesystem::path& file, FolderLock::NativeHandle& handle, FileError& error);
+void unlockFile(FolderLock::NativeHandle handle);
+
+}  // namespace nuvelo::platform
