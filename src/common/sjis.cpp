@@ -28,7 +28,7 @@ std::u32string decode(std::string_view bytes) {
       out += kReplacement;
       continue;
     }
-    out += kSingle[b];
+    out += static_cast<char32_t>(kSingle[b]);
   }
   return out;
 }
