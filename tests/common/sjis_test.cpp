@@ -1,11 +1,18 @@
-// The codec against a second account of code page 932: tests/data/cp932_table.txt,
-// written by tools/gen_cp932_table.py from Python's own 'cp932' codec.
+// The codec against two accounts of code page 932 that are not its own data:
+// tests/data/cp932_table.txt, written by tools/gen_cp932_table.py from Python's
+// own 'cp932' codec, and, where the C library has one, iconv's CP932.
 
 #include <gtest/gtest.h>
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define NUVELO_HAVE_ICONV 1
+#endif
 
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -145,6 +152,100 @@ TEST(Cp932TableTest, CharacterCodeIsTheByteOrTheSignedPair) {
     }
   }
 }
+
+#ifdef NUVELO_HAVE_ICONV
+// One conversion through iconv; nullopt when iconv refuses it or gives more or
+// less than one character.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
+
+  std::optional<std::string> convert(std::string in) {
+    char* inp = in.data();
+    std::size_t inLeft = in.size();
+    char out[16];
+    char* outp = out;
+    std::size_t outLeft = sizeof out;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd_, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    return std::string(out, sizeof out - outLeft);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string utf32(char32_t c) {
+  std::string b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((c >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// What iconv decodes `bytes` to, when that is exactly one character.
+std::optional<char32_t> iconvDecode(Iconv& cd, const std::string& bytes) {
+  const auto out = cd.convert(bytes);
+  if (!out || out->size() != 4) return std::nullopt;
+  char32_t c = 0;
+  for (int i = 3; i >= 0; --i) c = c << 8 | static_cast<unsigned char>((*out)[i]);
+  return c;
+}
+
+TEST(Cp932IconvTest, DecodesEveryByteAndPairLikeIconv) {
+  Iconv cd("UTF-32LE", "CP932");
+  if (!cd.ok()) GTEST_SKIP() << "iconv has no CP932 here";
+  int pairs = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const auto alone = iconvDecode(cd, one);
+    EXPECT_EQ(sjis::decode(one), std::u32string(1, alone.value_or(sjis::kReplacement))) << hex(one);
+    if (alone) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      const std::string two = one + static_cast<char>(trail);
+      const auto pair = iconvDecode(cd, two);
+      const std::u32string got = sjis::decode(two);
+      if (pair) {
+        EXPECT_EQ(got, std::u32string(1, *pair)) << hex(two);
+        ++pairs;
+      } else {
+        // Undefined: one replacement, and the trail byte read again on its own.
+        EXPECT_EQ(got, sjis::kReplacement + sjis::decode(std::string(1, static_cast<char>(trail)))) << hex(two);
+      }
+    }
+  }
+  EXPECT_GT(pairs, 9000);
+}
+
+TEST(Cp932IconvTest, EncodesEveryBmpCharacterLikeIconv) {
+  Iconv to("CP932", "UTF-32LE");
+  Iconv from("UTF-32LE", "CP932");
+  if (!to.ok() || !from.ok()) GTEST_SKIP() << "iconv has no CP932 here";
+  int encodable = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;
+    const std::string got = sjis::encode(std::u32string(1, c));
+    const auto expected = to.convert(utf32(c));
+    if (!expected) {
+      EXPECT_EQ(got, "?") << "U+" << std::hex << static_cast<unsigned>(c);
+      continue;
+    }
+    // iconv also encodes a few look-alikes one way (U+00A5 as 5C, U+301C as
+    // 8160); the codec does not, so no text changes on a save and a read.
+    if (iconvDecode(from, *expected) != c) {
+      EXPECT_EQ(got, "?") << "U+" << std::hex << static_cast<unsigned>(c);
+      continue;
+    }
+    EXPECT_EQ(hex(got), hex(*expected)) << "U+" << std::hex << static_cast<unsigned>(c);
+    ++encodable;
+  }
+  EXPECT_GT(encodable, 9000);
+}
+#endif
 
 struct CodeCase {
   char32_t c;

@@ -156,7 +156,7 @@ TEST(Utf8Test, RoundTripsAndReplacesBrokenBytes) {
   EXPECT_EQ(fromUtf8("a\xFF"), U"a\uFFFD");
 }
 
-// ToUpper and its two fixed-width forms.
+// padForField (the messages' ToUpper) and its two fixed-width forms.
 TEST(FieldPaddingTest, Mode1RightAlignsTrimmedText) {
   RecordedMessages m;
   EXPECT_EQ(padForField(FieldPadding::RightAlign, U" \u300012 ", m), std::u32string(30, U' ') + U"12");

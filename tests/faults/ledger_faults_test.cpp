@@ -25,6 +25,7 @@
 
 #include "common/atomic_file.h"
 #include "common/field_padding.h"
+#include "common/folder_lock.h"
 #include "common/text.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
@@ -407,7 +408,7 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
 
   std::mt19937 random(20240611);
   int rounds = 0, leftoverRounds = 0;
-  std::size_t mostLeftovers = 0;
+  std::size_t mostLeftovers = 0, previousLeft = 0;
   for (; rounds < 40; ++rounds) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -443,51 +444,68 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
     EXPECT_EQ(ini.value("PERN", "RIZUMU"), "3000");
     EXPECT_EQ(ini.value("PERN", "BIRTH"), "2001/01/01");
 
+    // A kill can leave the temporary file of the save it interrupted. Saves
+    // leave them (one could be another writer's) to the folder lock's holder.
     const std::size_t left = leftovers(folder.path()).size();
-    mostLeftovers = std::max(mostLeftovers, left);
-    leftoverRounds += left > 0 ? 1 : 0;
-    // A kill can leave the temporary file of the save it interrupted; the next
-    // save of that file clears it away.
-    EXPECT_LE(left, 1u) << "round " << rounds;
+    EXPECT_LE(left, previousLeft + 1) << "round " << rounds;
+    mostLeftovers = std::max(mostLeftovers, left - previousLeft);
+    leftoverRounds += left > previousLeft ? 1 : 0;
+    previousLeft = left;
   }
-  std::cout << "[ kills    ] " << rounds << " rounds, " << leftoverRounds << " left temporary files, at most "
-            << mostLeftovers << " at once\n";
+  std::cout << "[ kills    ] " << rounds << " rounds, " << leftoverRounds << " left a temporary file, at most "
+            << mostLeftovers << " in one round\n";
 
-  // Every file still loads, and the next saves leave no temporary file behind.
+  // Every file still loads and saves, and the lock holder clears what the kills left.
   messages.entries.clear();
   rebuildMonthPage(diary);
   EXPECT_TRUE(messages.entries.empty());
   recordDay5();
   EXPECT_TRUE(writeSetting(folder.path(), "NOWYM", U"199812"));
+  const FolderLock lock(folder.path());
+  ASSERT_TRUE(lock.held()) << lock.error().text();
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, folder.path()) + removeStaleTemporaryFiles(lock, folder.path() / "REDOZAV"),
+            previousLeft);
   EXPECT_EQ(leftovers(folder.path()), std::vector<std::string>{});
 }
 
-// Only this file's own temporaries from before the save go: a fresh one (another
-// copy in the middle of its save), other files' and look-alikes stay.
-TEST_F(DiaryFiles, SaveRemovesOnlyStaleTemporariesOfItsFile) {
+// A save removes no temporary file: a fresh one may be another writer's in the
+// middle of its save. The folder lock's holder removes those of the writer's
+// pattern, and nothing else; without the lock, nothing goes.
+TEST_F(DiaryFiles, OnlyTheLockHolderRemovesTemporaries) {
   const fs::path dir = folder.path() / "REDOZAV";
   struct Sibling {
     const char* name;
-    bool stale;
     bool removed;
   };
   const Sibling siblings[] = {
-      {"1998.pelrin.tmp-a1B2c3", true, true},  {"1998.pelrin.tmp-Zz9Yy8", false, false},
-      {"1998.pelrin.tmp-abc", true, false},    {"1998.pelrin.tmp-ab.c12", true, false},
-      {"1997.pelrin.tmp-a1B2c3", true, false}, {"1998.pelrin.bak", true, false},
+      {"1998.pelrin.tmp-a1B2c3", true},
+      {"1997.pelrin.tmp-Zz9Yy8", true},
+      {"1998.pelrin.tmp-abc", false},
+      {"1998.pelrin.tmp-ab.c12", false},
+      {"1998.pelrin.tmp-a1B2c3d", false},
+      {"1998.pelrin.bak", false},
+      {".tmp-a1B2c3", false},
   };
-  for (const Sibling& s : siblings) {
-    writeBytes(dir / s.name, "x");
-    const auto when = fs::last_write_time(dir / s.name);
-    fs::last_write_time(dir / s.name, s.stale ? when - std::chrono::hours(1) : when + std::chrono::hours(1));
-  }
+  for (const Sibling& s : siblings) writeBytes(dir / s.name, "x");
   fs::create_directory(dir / "1998.pelrin.tmp-d1r000");
-  fs::last_write_time(dir / "1998.pelrin.tmp-d1r000", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_symlink("1998.pelrin", dir / "1998.pelrin.tmp-l1nk00");
 
   recordDay5();
   EXPECT_FALSE(contains(textsOf(messages), kLedgerError));
+  expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());
+  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(dir / s.name)) << s.name << " went in a save";
+
+  const FolderLock holder(folder.path());
+  ASSERT_TRUE(holder.held()) << holder.error().text();
+  const FolderLock other(folder.path());
+  ASSERT_EQ(other.state(), FolderLock::State::Busy);
+  EXPECT_EQ(removeStaleTemporaryFiles(other, dir), 0u);
+  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(dir / s.name)) << s.name << " went without the lock";
+
+  EXPECT_EQ(removeStaleTemporaryFiles(holder, dir), 2u);
   for (const Sibling& s : siblings) EXPECT_EQ(fs::exists(dir / s.name), !s.removed) << s.name;
   EXPECT_TRUE(fs::is_directory(dir / "1998.pelrin.tmp-d1r000"));
+  EXPECT_TRUE(fs::is_symlink(dir / "1998.pelrin.tmp-l1nk00"));
   expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());
 }
 
