@@ -192,6 +192,20 @@ TEST(LedgerExport, JsonLinesAndMonthRange) {
       "{\"date\":\"1998-03-01\",\"weekday\":\"日\",\"minutes\":null,\"repetitions\":0,\"note\":\"\\\"Ｑ\\\"\"}\n");
 }
 
+TEST(LedgerExport, JsonEscapesControlCharactersAsUnicodeEscapes) {
+  // The bytes earlier releases wrote: \u00XX for every control character but
+  // \t \n \r (so also 0x08, 0x0C and 0x7F); a typed backslash stays a backslash.
+  const std::vector<ledger_tool::ExportedDay> days = {{1998, 12, 1, 3, U"", 0, U"\b\f\x7f\x1f\"\\/\t\n\r"},
+                                                      {1998, 12, 2, 4, U"5", 250, U"\\b\\f\\u0008あ"}};
+  std::ostringstream out;
+  ledger_tool::writeJsonLines(out, days);
+  EXPECT_EQ(out.str(),
+            "{\"date\":\"1998-12-01\",\"weekday\":\"火\",\"minutes\":null,\"repetitions\":0,"
+            "\"note\":\"\\u0008\\u000c\\u007f\\u001f\\\"\\\\/\\t\\n\\r\"}\n"
+            "{\"date\":\"1998-12-02\",\"weekday\":\"水\",\"minutes\":5,\"repetitions\":250,"
+            "\"note\":\"\\\\b\\\\f\\\\u0008あ\"}\n");
+}
+
 TEST(LedgerExport, CsvQuotesFieldsThatNeedIt) {
   // A hand-edited note may hold half-width commas and quotes; CSV must carry them.
   const std::vector<ledger_tool::ExportedDay> days = {{1998, 12, 5, 7, U"5", 250, U"A,\"B"}};
