@@ -3,14 +3,18 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <istream>
+#include <iterator>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "cli/check_command.h"
 #include "cli/export_command.h"
 #include "cli/help_texts.h"
 #include "cli/import_command.h"
-#include "common/atomic_file.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -120,23 +124,43 @@ class CommandLine {
   std::vector<std::string> flags_;
 };
 
+std::optional<std::string> readAll(std::istream& in) {
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
 fs::path folderArgument(const std::vector<std::string>& positional, std::size_t at) {
   if (positional.size() > at + 1) throw UsageError{"引数が多すぎます / too many arguments: " + positional[at + 1]};
   return positional.size() > at ? fs::path(positional[at]) : fs::path(".");
 }
 
-int importCommand(CommandLine& line, std::ostream& out, std::ostream& err) {
+int importCommand(CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   ImportOptions options;
   line.flag("--dry-run", options.dryRun);
   const auto& positional = line.parse();
   if (positional.empty()) throw UsageError{"CSV ファイルがありません / no CSV file given"};
   options.folder = folderArgument(positional, 1);
-  const fs::path csvPath = positional[0];
+  const std::string& csvArgument = positional[0];
+  if (csvArgument == "-") {
+    const auto text = readAll(in);
+    if (!text) {
+      err << kProgram << ": 標準入力を読み込めません / cannot read standard input\n";
+      return kExitFound;
+    }
+    return runImport(*text, csvArgument, options, out, err);
+  }
+  const fs::path csvPath = csvArgument;
   if (!pathExists(csvPath)) {
     err << kProgram << ": ファイルがありません / no such file: " << csvPath.string() << '\n';
     return kExitFound;
   }
-  const auto text = readWholeFile(csvPath);
+  // Read as a stream, so that a pipe such as <(...) works as well as a file.
+  std::optional<std::string> text;
+  if (!isDirectory(csvPath)) {
+    std::ifstream file(csvPath, std::ios::binary);
+    if (file) text = readAll(file);
+  }
   if (!text) {
     err << kProgram << ": 読み込めません / cannot read: " << csvPath.string() << '\n';
     return kExitFound;
@@ -162,7 +186,7 @@ int exportCommand(CommandLine& line, std::ostream& out, std::ostream& err) {
   return runExport(options, out, err);
 }
 
-int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kMainHelp;
     return kExitUsage;
@@ -183,7 +207,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (command == "import") {
     if (line.wantsHelp()) return out << kImportHelp, kExitOk;
-    return importCommand(line, out, err);
+    return importCommand(line, in, out, err);
   }
   throw UsageError{"知らないコマンドです / unknown command: " + command};
 }
@@ -191,8 +215,13 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::istringstream noInput;
+  return run(args, noInput, out, err);
+}
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   try {
-    return dispatch(args, out, err);
+    return dispatch(args, in, out, err);
   } catch (const UsageError& e) {
     err << kProgram << ": " << e.message << "\n"
         << "使い方は nuvelo-ledger --help で / see nuvelo-ledger --help\n";

@@ -7,7 +7,9 @@
 
 namespace nuvelo::ledger_tool {
 
-// The whole tool: args without the program name.
+// The whole tool: args without the program name; `import -` reads `in`.
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// The same with nothing on standard input.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace nuvelo::ledger_tool

@@ -34,15 +34,16 @@ class CsvReader {
   CsvRecord record() {
     CsvRecord rec;
     rec.line = line_;
+    const std::size_t start = i_;
     for (;;) {
       std::string field;
       if (t_[i_] == '"') {
-        if (!quotedField(field, rec)) return resumeAtNextLine(std::move(rec));
+        if (!quotedField(field, rec)) return resumeAtNextLine(std::move(rec), start);
       } else {
         while (i_ < t_.size() && t_[i_] != ',' && !atLineEnd(i_)) {
           if (t_[i_] == '"') {
             rec.error = "a quote inside an unquoted field — 引用符で囲まれていない欄に引用符があります";
-            return resumeAtNextLine(std::move(rec));
+            return resumeAtNextLine(std::move(rec), start);
           }
           field += t_[i_++];
         }
@@ -86,8 +87,14 @@ class CsvReader {
     return false;
   }
 
-  CsvRecord resumeAtNextLine(CsvRecord rec) {
+  // An unclosed quote would take the rest of the text as one field: that
+  // record stands for the line it starts on only, and reading goes on below it.
+  CsvRecord resumeAtNextLine(CsvRecord rec, std::size_t start) {
     rec.fields.clear();
+    if (rec.error.find("not closed") != std::string::npos) {
+      i_ = start;
+      line_ = rec.line;
+    }
     while (i_ < t_.size() && t_[i_] != '\n') ++i_;
     if (i_ < t_.size()) {
       ++i_;

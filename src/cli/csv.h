@@ -17,7 +17,8 @@ struct CsvRecord {
 
 // RFC 4180 records; a leading UTF-8 BOM is skipped, CRLF or LF end a line,
 // quoted fields may hold commas, quotes ("") and line breaks. Empty lines are
-// skipped. A malformed record is reported and parsing resumes at the next line.
+// skipped. A malformed record is reported and parsing resumes at the next
+// line; for an unclosed quote, at the line after the one the record starts on.
 std::vector<CsvRecord> parseCsv(std::string_view text);
 
 // The field as it goes into a CSV line: quoted only when it holds a comma, a

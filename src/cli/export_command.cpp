@@ -60,8 +60,10 @@ std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32
       const DayRecord& rec = records[i];
       ExportedDay day;
       day.minutes = trim(rec.Minutes);
-      day.note = trim(leftChars(rec.Note, 16));
-      if (day.minutes.empty() && day.note.empty()) continue;
+      // Only the full-width fill goes: blanks the note itself holds come back on import.
+      day.note = leftChars(rec.Note, 16);
+      while (!day.note.empty() && day.note.back() == kFullSpace) day.note.pop_back();
+      if (day.minutes.empty() && isBlankText(day.note)) continue;
       day.year = year;
       day.month = m;
       day.day = static_cast<int>(i) + 1;

@@ -17,7 +17,7 @@ struct ExportedDay {
   int weekday = 0;         // 1 = Sunday ... 7 = Saturday
   std::u32string minutes;  // the minutes field trimmed, as the day line shows it; empty when blank
   std::int64_t repetitions = 0;
-  std::u32string note;  // the 16 note characters trimmed
+  std::u32string note;  // the 16 note characters without the trailing full-width fill
 };
 
 // Inclusive YYYYMM bounds.

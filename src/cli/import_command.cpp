@@ -7,6 +7,7 @@
 
 #include "cli/csv.h"
 #include "common/atomic_file.h"
+#include "common/sjis.h"
 #include "common/text.h"
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
@@ -38,6 +39,14 @@ std::optional<ParsedDate> parseDate(std::string_view s) {
 }
 
 bool validUtf8(const std::string& s) { return toUtf8(fromUtf8(s)) == s; }
+
+// The note exactly as given, filled with full-width spaces to 16 characters:
+// what export wrote comes back byte for byte.
+std::u32string storedNote(std::u32string_view note) {
+  std::u32string n(note);
+  n.resize(16, kFullSpace);
+  return n;
+}
 
 struct AcceptedDay {
   std::size_t line = 0;
@@ -139,8 +148,22 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
     }
     const std::u32string minutes = fromUtf8(rec.fields[*minutesCol]);
     const std::u32string note = fromUtf8(rec.fields[*noteCol]);
-    if (const auto warning = entryWarning(minutes, note)) {
+    if (const auto warning = entryWarning(minutes, U"")) {
       refuse(rec.line, toUtf8(*warning));
+      continue;
+    }
+    // The minutes box holds three characters; a longer number would be cut.
+    if (minutes.size() > 3) {
+      refuse(rec.line, "minutes " + shown(minutes) + " have more than 3 digits — 「分」は3桁までです");
+      continue;
+    }
+    if (note.size() > 16) {
+      refuse(rec.line, toUtf8(kNoteTooLong));
+      continue;
+    }
+    if (sjis::decode(sjis::encode(note)) != note) {
+      refuse(rec.line,
+             "the note holds characters that Shift_JIS does not have — ひとことにShift_JISにない文字があります");
       continue;
     }
     if (const auto [it, fresh] = seen.emplace(dateField, rec.line); !fresh) {
@@ -148,8 +171,13 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
                            str(it->second) + "行目にあります");
       continue;
     }
+    // Legacy files hold notes the dialog would refuse (saved special-day
+    // labels with half-width letters); they are taken as they stand.
+    if (const auto warning = entryWarning(U"", note))
+      out << name << ": line " << rec.line << ": notice: " << toUtf8(*warning)
+          << " — imported as it stands / そのまま取り込みます\n";
     RecordedMessages messages;
-    AcceptedDay day{rec.line, date->d, acceptedMinutes(minutes, messages), acceptedNote(note, messages)};
+    AcceptedDay day{rec.line, date->d, acceptedMinutes(minutes, messages), storedNote(note)};
     if (!messages.entries.empty()) {
       refuse(rec.line, toUtf8(messages.entries.front().text));
       continue;
@@ -196,6 +224,14 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
         r.Note = d.note;
       }
       SaveResult saved = saveMonth(bytes, mm, bound, recs);
+      if (bytes.size() % kRecordBytes != 0 && saved.bytes.size() != bytes.size()) {
+        // Appending would write over the stray bytes of a short last record.
+        refuseAll(days, display + ": the last " + str(bytes.size() % kRecordBytes) +
+                            " bytes are a piece of a record; month " + twoDigits(month) +
+                            " would be written over them; see nuvelo-ledger check — "
+                            "最後のレコードが37バイトに足りません");
+        continue;
+      }
       if (!saved.complete) {
         refuseAll(days, display + " already holds as many records as the year has days; month " + twoDigits(month) +
                             " has no room — 年の日数分のレコードがあり、この月を書く場所がありません");
