@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/ledger_fixture.h"
@@ -55,6 +56,21 @@ TEST(LedgerBinary, ChecksExportsAndImportsLikeTheLibrary) {
   const ToolRun imported = runBinary({"import", csv.string(), target.path().string()}, errFile);
   EXPECT_EQ(imported.exit, 0) << imported.out << imported.err;
   EXPECT_EQ(readBytes(target.ledger(1998)), readBytes(f.ledger(1998)));
+}
+
+TEST(LedgerBinary, ImportReadsAPipeAndStandardInput) {
+  LedgerFolder f;
+  const auto csv = f.path() / "days.csv";
+  writeBytes(csv, "date,minutes,note\r\n1998-12-05,45,\r\n1998-12-06,7,\r\n");
+  const std::string tool = quoted(NUVELO_LEDGER_BINARY) + " import ";
+  for (const std::string& command :
+       {"cat " + quoted(csv.string()) + " | " + tool + "- " + quoted(f.path().string()),
+        "bash -c " + quoted(tool + "<(cat " + quoted(csv.string()) + ") " + quoted(f.path().string()))}) {
+    std::filesystem::remove(f.ledger(1998));
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(readBytes(f.ledger(1998)), monthBlock(1998, 12, {{5, {U" 45", U""}}, {6, {U"  7", U""}}})) << command;
+  }
 }
 
 TEST(LedgerBinary, ReportsFindingsAndUsageErrorsByExitCode) {

@@ -177,7 +177,7 @@ TEST(LedgerExport, RecordedDaysInCalendarOrderAsTheDiaryShowsThem) {
             "1997-12-31,水,120,6000,\r\n"
             "1998-01-05,月,69,3449,勝利\r\n"
             "1998-01-06,火,,0,ひとこと\r\n"
-            "1998-03-02,月,11,550,前に空白\r\n");
+            "1998-03-02,月,11,550,　前に空白\r\n");
 }
 
 TEST(LedgerExport, JsonLinesAndMonthRange) {
@@ -190,6 +190,20 @@ TEST(LedgerExport, JsonLinesAndMonthRange) {
       r.out,
       "{\"date\":\"1998-02-01\",\"weekday\":\"日\",\"minutes\":5,\"repetitions\":200,\"note\":\"\"}\n"
       "{\"date\":\"1998-03-01\",\"weekday\":\"日\",\"minutes\":null,\"repetitions\":0,\"note\":\"\\\"Ｑ\\\"\"}\n");
+}
+
+TEST(LedgerExport, JsonEscapesControlCharactersAsUnicodeEscapes) {
+  // The bytes earlier releases wrote: \u00XX for every control character but
+  // \t \n \r (so also 0x08, 0x0C and 0x7F); a typed backslash stays a backslash.
+  const std::vector<ledger_tool::ExportedDay> days = {{1998, 12, 1, 3, U"", 0, U"\b\f\x7f\x1f\"\\/\t\n\r"},
+                                                      {1998, 12, 2, 4, U"5", 250, U"\\b\\f\\u0008あ"}};
+  std::ostringstream out;
+  ledger_tool::writeJsonLines(out, days);
+  EXPECT_EQ(out.str(),
+            "{\"date\":\"1998-12-01\",\"weekday\":\"火\",\"minutes\":null,\"repetitions\":0,"
+            "\"note\":\"\\u0008\\u000c\\u007f\\u001f\\\"\\\\/\\t\\n\\r\"}\n"
+            "{\"date\":\"1998-12-02\",\"weekday\":\"水\",\"minutes\":5,\"repetitions\":250,"
+            "\"note\":\"\\\\b\\\\f\\\\u0008あ\"}\n");
 }
 
 TEST(LedgerExport, CsvQuotesFieldsThatNeedIt) {
@@ -292,7 +306,7 @@ const RefusedLine kRefusedLines[] = {
     {"ThousandMinutes", "1998-12-05,1000,", str(kMinutesRange)},
     {"NegativeMinutes", "1998-12-05,-5,", str(kMinutesRange)},
     {"LetterInMinutes", "1998-12-05,12a,", str(kMinutesInvalid)},
-    {"HalfWidthDigitInNote", "1998-12-05,10,勝利1回", str(kNoteNotFullWidth)},
+    {"NoteOutsideTheCodePage", "1998-12-05,10,勝利\xF0\x9F\x98\x80", "the note holds characters that Shift_JIS"},
     {"SeventeenCharacters", "1998-12-05,10,あいうえおかきくけこさしすせそたち", str(kNoteTooLong)},
     {"MinutesCheckedBeforeNote", "1998-12-05,1.5,abc", str(kMinutesInvalid)},
     {"UnclosedQuote", "1998-12-05,10,\"あ", "a quoted field is not closed"},
@@ -322,11 +336,96 @@ TEST(LedgerImport, MixedFileReportsPhysicalLinesAndWritesTheRest) {
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "days.csv: line 3: " + str(kMinutesRange) + "\n" +
                        "days.csv: line 5: expected 3 fields, found 4 — 欄の数が見出しと違います\n"
-                       "days.csv: line 7: " +
-                       str(kNoteNotFullWidth) + "\n" +
+                       "days.csv: line 7: notice: " +
+                       str(kNoteNotFullWidth) + " — imported as it stands / そのまま取り込みます\n" +
                        "days.csv: line 9: the date 1998-12-01 is already on line 2 — 同じ日付が2行目にあります\n"
-                       "days.csv: 取り込んだ日 / days imported: 2 (1 month), 拒否 / refused: 4\n");
-  EXPECT_EQ(readBytes(f.ledger(1998)), monthBlock(1998, 12, {{1, {U" 30", U"一日目"}}, {2, {U" 40", U""}}}));
+                       "days.csv: 取り込んだ日 / days imported: 3 (1 month), 拒否 / refused: 3\n");
+  EXPECT_EQ(readBytes(f.ledger(1998)),
+            monthBlock(1998, 12, {{1, {U" 30", U"一日目"}}, {2, {U" 40", U""}}, {5, {U"  5", U"複数\r\n行"}}}));
+}
+
+// Faults import once had, each with the whole outcome: report, status, file.
+struct ImportMend {
+  const char* name;
+  std::string before;  // REDOZAV/1998.pelrin; empty: no file
+  std::string csv;     // after the header line
+  std::string report;  // everything on stdout
+  int exit;
+  std::string after;  // the file afterwards; empty: no file
+};
+
+const std::string kHugeMinutes = "1" + std::string(400, '0');
+
+const ImportMend kImportMends[] = {
+    {"MinutesOfHundredsOfDigits", "", "1998-12-05," + kHugeMinutes + ",\r\n",
+     "days.csv: line 2: minutes \"" + kHugeMinutes +
+         "\" have more than 3 digits — 「分」は3桁までです\n"
+         "days.csv: 取り込んだ日 / days imported: 0 (0 months), 拒否 / refused: 1\n",
+     1, ""},
+    {"MinutesCutToThreeDigits", "", "1998-12-05,0005,\r\n",
+     "days.csv: line 2: minutes \"0005\" have more than 3 digits — 「分」は3桁までです\n"
+     "days.csv: 取り込んだ日 / days imported: 0 (0 months), 拒否 / refused: 1\n",
+     1, ""},
+    {"UnclosedQuoteHidesNoLaterLine", "", "1998-12-05,10,\"あ\r\n1998-12-06,20,い\r\n1998-12-07,1000,\r\n",
+     "days.csv: line 2: a quoted field is not closed — 引用符が閉じていません\n"
+     "days.csv: line 4: 「分」に入力できる値は0～999です\n"
+     "days.csv: 取り込んだ日 / days imported: 1 (1 month), 拒否 / refused: 2\n",
+     1, monthBlock(1998, 12, {{6, {U" 20", U"い"}}})},
+    {"LeadingFullWidthSpaceStays", "", "1998-12-05,10,　あ\r\n",
+     "days.csv: 取り込んだ日 / days imported: 1 (1 month), 拒否 / refused: 0\n", 0,
+     monthBlock(1998, 12, {{5, {U" 10", U"　あ"}}})},
+    {"LegacyNoteIsANotice", "", "1998-12-05,,Abc 1\r\n",
+     "days.csv: line 2: notice: 「ひとこと」に全角文字以外のものが含まれています — imported as it stands / "
+     "そのまま取り込みます\n"
+     "days.csv: 取り込んだ日 / days imported: 1 (1 month), 拒否 / refused: 0\n",
+     0, monthBlock(1998, 12, {{5, {U"   ", U"Abc 1"}}})},
+    {"ShortLastRecordIsNeverOverwritten", monthBlock(1998, 11) + "12 5 ", "1998-12-05,10,\r\n1998-11-02,3,\r\n",
+     "days.csv: line 2: REDOZAV/1998.pelrin: the last 5 bytes are a piece of a record; month 12 would be written "
+     "over them; see nuvelo-ledger check — 最後のレコードが37バイトに足りません\n"
+     "days.csv: 取り込んだ日 / days imported: 1 (1 month), 拒否 / refused: 1\n",
+     1, monthBlock(1998, 11, {{2, {U"  3", U""}}}) + "12 5 "},
+};
+
+class ImportMendTest : public ::testing::TestWithParam<ImportMend> {};
+
+TEST_P(ImportMendTest, HasExactlyThisOutcome) {
+  const ImportMend& c = GetParam();
+  LedgerFolder f;
+  if (!c.before.empty()) f.writeLedger(1998, c.before);
+  const ToolRun r = importText("date,minutes,note\r\n" + c.csv, f);
+  EXPECT_EQ(r.out, c.report);
+  EXPECT_EQ(r.exit, c.exit);
+  EXPECT_EQ(std::filesystem::exists(f.ledger(1998)), !c.after.empty());
+  EXPECT_EQ(readBytes(f.ledger(1998)), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ImportMendTest, ::testing::ValuesIn(kImportMends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LedgerImport, LegacyNotesComeBackByteForByte) {
+  // Notes as old files hold them: saved labels with half-width letters,
+  // leading blanks of both kinds, a half-width space before the fill.
+  LedgerFolder source;
+  const std::string y1998 =
+      monthBlock(1998, 1, {{1, {U"   ", U"Happy New Year"}}, {2, {U" 10", U"　あ"}}, {3, {U"  5", U" x "}}}) +
+      monthBlock(1998, 5, {{3, {U"005", U"ｹﾝﾎﾟｳ Day"}}});
+  source.writeLedger(1998, y1998);
+  const ToolRun first = runTool({"export", source.path().string()});
+  ASSERT_EQ(first.exit, 0) << first.err;
+  LedgerFolder target;
+  const ToolRun imported = importText(first.out, target);
+  EXPECT_EQ(imported.exit, 0) << imported.out;
+  EXPECT_EQ(readBytes(target.ledger(1998)), y1998);
+  EXPECT_EQ(runTool({"export", target.path().string()}).out, first.out);
+}
+
+TEST(LedgerImport, DashReadsStandardInput) {
+  LedgerFolder f;
+  std::istringstream in("date,minutes,note\r\n1998-12-05,45,\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(ledger_tool::run({"import", "-", f.path().string()}, in, out, err), 0) << out.str() << err.str();
+  EXPECT_EQ(out.str(), "-: 取り込んだ日 / days imported: 1 (1 month), 拒否 / refused: 0\n");
+  EXPECT_EQ(readBytes(f.ledger(1998)), monthBlock(1998, 12, {{5, {U" 45", U""}}}));
 }
 
 TEST(LedgerImport, MonthWithUndecodableBytesIsLeftAlone) {

@@ -1,0 +1,40 @@
+#pragma once
+// nuvelo-ledger check: what the diary would silently mis-read in a folder.
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/tool_support.h"
+
+namespace nuvelo::ledger_tool {
+
+struct Finding {
+  std::string file;        // relative to the folder: "NUVELO.INI", "REDOZAV/1998.pelrin"
+  std::size_t record = 0;  // 1-based record number; 0 when the finding is about the whole file
+  std::string what;
+  bool operator==(const Finding&) const = default;
+};
+
+// "REDOZAV/1998.pelrin: record 32: ..." / "NUVELO.INI: ...".
+std::string findingLine(const Finding& finding);
+
+// What the diary would mis-read in one year ledger file. `year` is the file's
+// year from its name; nothing when the name is not a four-digit year.
+std::vector<Finding> checkLedgerBytes(std::string_view bytes, std::string_view fileName, std::optional<int> year);
+
+// NOWYM as the start-up reads it (at most 6 characters): a value that does not
+// read as a number, or whose month (last two characters) is not 01-12.
+std::vector<Finding> checkNowym(std::u32string_view nowym);
+
+// NUVELO.INI and every REDOZAV/*.pelrin of the folder, files in name order.
+std::vector<Finding> checkFolder(const fs::path& folder);
+
+// The command: findings on `out`, one a line; a summary on `err`.
+int runCheck(const fs::path& folder, std::ostream& out, std::ostream& err);
+
+}  // namespace nuvelo::ledger_tool

@@ -1,0 +1,146 @@
+#include "cli/export_command.h"
+
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/csv.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "ledger/calendar_math.h"
+#include "ledger/ledger_file.h"
+#include "ledger/settings_file.h"
+
+namespace nuvelo::ledger_tool {
+
+namespace {
+
+constexpr const char32_t* kWeekdays[] = {U"日", U"月", U"火", U"水", U"木", U"金", U"土"};
+
+std::string dateText(int y, int m, int d) { return toUtf8(zeroPadded(y, 4)) + "-" + twoDigits(m) + "-" + twoDigits(d); }
+
+std::string weekdayText(const ExportedDay& d) { return toUtf8(kWeekdays[d.weekday - 1]); }
+
+// nlohmann writes \b and \f as short escapes and 0x7F as it is; earlier
+// releases of the tool wrote all three as \u00XX, and readers may compare bytes.
+std::string withUnicodeControlEscapes(const std::string& dumped) {
+  std::string out;
+  out.reserve(dumped.size());
+  for (std::size_t i = 0; i < dumped.size(); ++i) {
+    const char c = dumped[i];
+    if (c == '\x7F') {
+      out += "\\u007f";
+    } else if (c == '\\' && i + 1 < dumped.size()) {
+      const char next = dumped[++i];
+      if (next == 'b')
+        out += "\\u0008";
+      else if (next == 'f')
+        out += "\\u000c";
+      else
+        (out += '\\') += next;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32string_view rhythm,
+                                      const MonthRange& range) {
+  std::vector<ExportedDay> out;
+  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
+  const double rate = valueOf(FixedText<4>(rhythm));
+  for (int m = 1; m <= 12; ++m) {
+    if (!range.contains(year, m)) continue;
+    DayRecords records(static_cast<std::size_t>(daysInMonth(year, m)));
+    loadMonth(bytes, zeroPadded(m, 2), bound, records);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const DayRecord& rec = records[i];
+      ExportedDay day;
+      day.minutes = trim(rec.Minutes);
+      // Only the full-width fill goes: blanks the note itself holds come back on import.
+      day.note = leftChars(rec.Note, 16);
+      while (!day.note.empty() && day.note.back() == kFullSpace) day.note.pop_back();
+      if (day.minutes.empty() && isBlankText(day.note)) continue;
+      day.year = year;
+      day.month = m;
+      day.day = static_cast<int>(i) + 1;
+      day.weekday = weekday(year, m, day.day);
+      day.repetitions = repetitions(valueOf(rec.Minutes), rate);
+      out.push_back(std::move(day));
+    }
+  }
+  return out;
+}
+
+void writeCsv(std::ostream& out, const std::vector<ExportedDay>& days) {
+  out << "\xEF\xBB\xBF"
+      << "date,weekday,minutes,repetitions,note\r\n";
+  for (const ExportedDay& d : days) {
+    out << dateText(d.year, d.month, d.day) << ',' << weekdayText(d) << ',' << csvField(toUtf8(d.minutes)) << ','
+        << d.repetitions << ',' << csvField(toUtf8(d.note)) << "\r\n";
+  }
+}
+
+void writeJsonLines(std::ostream& out, const std::vector<ExportedDay>& days) {
+  for (const ExportedDay& d : days) {
+    nlohmann::ordered_json line;
+    line["date"] = dateText(d.year, d.month, d.day);
+    line["weekday"] = weekdayText(d);
+    if (d.minutes.empty())
+      line["minutes"] = nullptr;
+    else
+      line["minutes"] = integerValueOf(d.minutes);
+    line["repetitions"] = d.repetitions;
+    line["note"] = toUtf8(d.note);
+    out << withUnicodeControlEscapes(line.dump()) << '\n';
+  }
+}
+
+int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  const fs::path& folder = options.folder;
+  if (reportMissingFolder(folder, err)) return kExitFound;
+  std::u32string rhythm;
+  if (!pathExists(settingsPath(folder))) {
+    err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
+  } else if (!readWholeFile(settingsPath(folder))) {
+    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+    return kExitFound;
+  } else {
+    rhythm = readSetting(folder, "RIZUMU");
+  }
+
+  std::vector<LedgerFile> files;
+  if (!listLedgerFiles(folder, files)) {
+    err << kProgram << ": フォルダの中を読めません / cannot list: " << ledgerFolder(folder).string() << '\n';
+    return kExitFound;
+  }
+  // Everything is read before anything is written, so a failure leaves no half output.
+  std::vector<ExportedDay> days;
+  for (const LedgerFile& lf : files) {
+    const auto year = yearOfFileName(lf.name);
+    if (!year) continue;  // the diary never opens it either
+    if (*year * 100 + 12 < options.range.from || *year * 100 + 1 > options.range.to) continue;
+    const auto bytes = readWholeFile(lf.path);
+    if (!bytes) {
+      err << kProgram << ": 読み込めません / cannot read: " << lf.path.string() << '\n';
+      return kExitFound;
+    }
+    std::vector<ExportedDay> more = recordedDays(*bytes, *year, rhythm, options.range);
+    days.insert(days.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  if (options.format == ExportFormat::Csv)
+    writeCsv(out, days);
+  else
+    writeJsonLines(out, days);
+  out.flush();
+  if (!out) {
+    err << kProgram << ": 書き出せません / cannot write the output\n";
+    return kExitFound;
+  }
+  return kExitOk;
+}
+
+}  // namespace nuvelo::ledger_tool

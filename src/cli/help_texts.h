@@ -1,0 +1,11 @@
+#pragma once
+// The help texts of nuvelo-ledger, Japanese and English, as --help prints them.
+
+namespace nuvelo::ledger_tool {
+
+extern const char kMainHelp[];
+extern const char kCheckHelp[];
+extern const char kExportHelp[];
+extern const char kImportHelp[];
+
+}  // namespace nuvelo::ledger_tool

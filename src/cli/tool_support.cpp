@@ -1,0 +1,77 @@
+#include "cli/tool_support.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "common/text.h"
+#include "ledger/ledger_file.h"
+
+namespace nuvelo::ledger_tool {
+
+std::string str(std::size_t n) { return std::to_string(n); }
+
+std::string twoDigits(int n) { return toUtf8(zeroPadded(n, 2)); }
+
+std::string shown(std::u32string_view text) {
+  std::string out = "\"";
+  for (char32_t c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[(c >> 4) & 0xF];
+      out += hex[c & 0xF];
+    } else if (c == U'"') {
+      out += "\\\"";
+    } else {
+      out += toUtf8(std::u32string_view(&c, 1));
+    }
+  }
+  return out + "\"";
+}
+
+bool isDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool pathExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool reportMissingFolder(const fs::path& folder, std::ostream& err) {
+  if (isDirectory(folder)) return false;
+  err << kProgram << ": フォルダがありません / no such folder: " << folder.string() << '\n';
+  return true;
+}
+
+std::optional<int> yearOfFileName(std::string_view name) {
+  const std::string_view ext = kLedgerExtension;
+  if (name.size() != 4 + ext.size() || name.substr(4) != ext) return std::nullopt;
+  int y = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    y = y * 10 + (name[i] - '0');
+  }
+  return y;
+}
+
+std::string ledgerDisplayName(std::string_view fileName) {
+  return std::string(kLedgerFolder) + "/" + std::string(fileName);
+}
+
+bool listLedgerFiles(const fs::path& folder, std::vector<LedgerFile>& files) {
+  const fs::path dir = ledgerFolder(folder);
+  if (!pathExists(dir)) return true;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return false;
+  for (const fs::directory_entry& e : it) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == kLedgerExtension) files.push_back({name, e.path()});
+  }
+  std::sort(files.begin(), files.end(), [](const LedgerFile& a, const LedgerFile& b) { return a.name < b.name; });
+  return true;
+}
+
+}  // namespace nuvelo::ledger_tool

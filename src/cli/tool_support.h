@@ -1,0 +1,52 @@
+#pragma once
+// What every command of nuvelo-ledger shares: exit statuses, how texts and
+// files are named in messages, and the listing of a folder's year files.
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nuvelo::ledger_tool {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFound = 1;  // findings, refused lines, unreadable files
+inline constexpr int kExitUsage = 2;
+
+inline constexpr char kProgram[] = "nuvelo-ledger";
+
+std::string str(std::size_t n);
+// "01".."12" and the like.
+std::string twoDigits(int n);
+
+// A field's text for a message: quoted, with control characters made visible.
+std::string shown(std::u32string_view text);
+
+bool isDirectory(const fs::path& p);
+bool pathExists(const fs::path& p);
+
+// The one way a command ends on a folder that is not there: the message on
+// `err`, and true so the caller returns kExitFound.
+bool reportMissingFolder(const fs::path& folder, std::ostream& err);
+
+// The year of a "YYYY.pelrin" name.
+std::optional<int> yearOfFileName(std::string_view name);
+
+// "REDOZAV/1998.pelrin", as messages name a year file.
+std::string ledgerDisplayName(std::string_view fileName);
+
+struct LedgerFile {
+  std::string name;  // "1998.pelrin"
+  fs::path path;
+};
+
+// Every *.pelrin directly under REDOZAV, in name order. False when the folder
+// exists but cannot be listed.
+bool listLedgerFiles(const fs::path& folder, std::vector<LedgerFile>& files);
+
+}  // namespace nuvelo::ledger_tool
