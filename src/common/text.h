@@ -73,8 +73,9 @@ std::u32string groupedText(std::int64_t n);
 // Every character a half-width digit 0-9 (the text as typed, untrimmed). Empty text passes.
 bool allHalfWidthDigits(std::u32string_view text);
 
-// Repetitions: (minutes / 60) * rate in double precision in exactly that
-// order, truncated toward zero. 69 minutes at 3000 give 3449.
+// Repetitions: minutes * rate / 60, truncated toward zero, exact in integer
+// arithmetic when both are whole numbers (69 minutes at 3000 give 3450);
+// otherwise (minutes / 60) * rate in double precision, truncated.
 std::int64_t repetitions(double minutes, double rate);
 
 // UTF-8 <-> characters, for literals, widgets and logs.

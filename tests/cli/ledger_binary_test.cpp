@@ -48,7 +48,7 @@ TEST(LedgerBinary, ChecksExportsAndImportsLikeTheLibrary) {
   const ToolRun exported = runBinary({"export", f.path().string()}, errFile);
   EXPECT_EQ(exported.exit, 0) << exported.err;
   EXPECT_EQ(exported.out, runTool({"export", f.path().string()}).out);
-  EXPECT_NE(exported.out.find("1998-12-06,日,69,3449,\r\n"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("1998-12-06,日,69,3450,\r\n"), std::string::npos) << exported.out;
 
   LedgerFolder target;
   const auto csv = f.path() / "days.csv";

@@ -175,7 +175,7 @@ TEST(LedgerExport, RecordedDaysInCalendarOrderAsTheDiaryShowsThem) {
             "\xEF\xBB\xBF"
             "date,weekday,minutes,repetitions,note\r\n"
             "1997-12-31,水,120,6000,\r\n"
-            "1998-01-05,月,69,3449,勝利\r\n"
+            "1998-01-05,月,69,3450,勝利\r\n"
             "1998-01-06,火,,0,ひとこと\r\n"
             "1998-03-02,月,11,550,　前に空白\r\n");
 }

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1972, U"500", 1}, {2032, U"225", 1}},
                    U"3000",
                    U"【累計】\r\n12時間 5分\r\n36,250遍"},
-        // 138 / 60 * 3000 lies just below 6900 in double precision.
-        TotalsCase{"RepetitionsTruncated", {{1998, U"138", 1}}, U"3000", U"【累計】\r\n2時間 18分\r\n6,899遍"},
+        // 138 / 60 * 3000 lies just below 6900 in double precision; the exact count is 6900.
+        TotalsCase{"RepetitionsExact", {{1998, U"138", 1}}, U"3000", U"【累計】\r\n2時間 18分\r\n6,900遍"},
         TotalsCase{"BlankRateGivesNoRepetitions",
                    {{1998, U"500", 1}, {1999, U"225", 1}},
                    U"    ",

@@ -90,13 +90,14 @@ TEST_F(MonthPageTest, BlankSaturdayLineIsBlueCharacterForCharacter) {
   EXPECT_EQ(diary.page.day(7).colour, LineColour::Black);  // Monday
 }
 
-TEST_F(MonthPageTest, RepetitionsAreTruncatedAfterDividingFirst) {
+// Exact for whole minutes; a count of more than five digits shows its first five.
+TEST_F(MonthPageTest, RepetitionsAreExactAndTruncated) {
   struct Case {
     const char32_t* rate;
     const char* minutes;
     const char32_t* column;
   };
-  for (const Case& c : {Case{U"3000", " 69", U" 3449"}, Case{U"2400", " 11", U"  439"}, Case{U"3000", " 25", U" 1250"},
+  for (const Case& c : {Case{U"3000", " 69", U" 3450"}, Case{U"2400", " 11", U"  440"}, Case{U"3000", " 25", U" 1250"},
                         Case{U"3000", "120", U" 6000"}, Case{U"3000", "  0", U"    0"},
                         Case{U"9999", "999", U"16648"} /* 166483: first five digits */}) {
     writeYear("1998", block("12", 31, {c.minutes}));
@@ -104,6 +105,17 @@ TEST_F(MonthPageTest, RepetitionsAreTruncatedAfterDividingFirst) {
     build(U"199812");
     EXPECT_EQ(dayLineText(1, diary.page.day(1)).substr(5, 12), fromUtf8(c.minutes) + U"分 " + c.column + U"遍 ");
   }
+}
+
+// 69, 138 and 999 minutes are each one 遍 short in binary floating point; the
+// day lines must add up to the month's total.
+TEST_F(MonthPageTest, DayLinesAddUpToTheMonthTotal) {
+  writeYear("1998", block("12", 31, {" 69", "138", "999", " 11", " 47"}));
+  build(U"199812");
+  std::int64_t sum = 0;
+  for (int d = 1; d <= 31; ++d) sum += integerValueOf(charsAt(lineText(d), 11, 15));
+  EXPECT_EQ(sum, 3450 + 6900 + 49950 + 550 + 2350);
+  EXPECT_EQ(diary.page.totalRepetitions, U"月計 " + groupedText(sum) + U"遍");
 }
 
 TEST_F(MonthPageTest, MonthTotals) {

@@ -120,10 +120,11 @@ TEST_F(DayPress, MonthRepetitionsComeFromTheMonthsMinutes) {
   EXPECT_EQ(toUtf8(diary.page.totalRepetitions.value_or(U"")), "月計 111遍");
 }
 
-TEST_F(DayPress, TruncatesRepetitionsAndSumsTheWholeMonth) {
+// 69 minutes at 3000 are exactly 3450 (binary floating point made 3449).
+TEST_F(DayPress, ExactRepetitionsAndTheWholeMonthsSum) {
   record(3, U"69");
   record(31, U"656");
-  EXPECT_EQ(toUtf8(charsAt(line(3), 11, 15)), " 3449");
+  EXPECT_EQ(toUtf8(charsAt(line(3), 11, 15)), " 3450");
   EXPECT_EQ(toUtf8(diary.page.totalTime.value_or(U"")), "月計 12時間 5分");
   EXPECT_EQ(toUtf8(diary.page.totalRepetitions.value_or(U"")), "月計 36,250遍");
 }

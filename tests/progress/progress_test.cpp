@@ -20,10 +20,11 @@ using testing::LedgerFolder;
 constexpr double kRate = 3000;
 
 ProgressFigures figuresOf(const std::vector<Entry>& entries, const char* today,
-                          const std::optional<Goal>& goal = std::nullopt, std::optional<int> year = std::nullopt) {
+                          const std::optional<Goal>& goal = std::nullopt, std::optional<int> year = std::nullopt,
+                          double rate = kRate) {
   LedgerFolder folder;
   folder.record(entries);
-  return computeProgress(loadLedgerHistory(folder.app()), kRate, day(today), goal, year);
+  return computeProgress(loadLedgerHistory(folder.app()), rate, day(today), goal, year);
 }
 
 Streak streak(int days, const char* first, const char* last) { return {days, day(first), day(last)}; }
@@ -125,23 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
                    streak(2, "1972-01-01", "1972-01-02")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// 遍 of a span come from its whole minutes: 30 + 39 minutes at 3000 give 3449,
-// where the two days shown alone (1500 + 1950) would add up to 3450.
+// 遍 of a span come from its whole minutes: 1 + 1 minutes at 3333 give 111,
+// where the two days shown alone (55 + 55) would add up to 110.
 TEST(ProgressFiguresTest, RepetitionsOfEverySpanComeFromItsMinutes) {
-  const ProgressFigures f = figuresOf(
-      {{"2022-12-31", U" 30"}, {"2023-01-01", U" 39"}, {"2023-01-02", U"   "}, {"2023-02-01", U"  0"}}, "2023-02-01");
-  EXPECT_EQ(f.total, (SpanFigures{69, 3449, 2}));
+  const ProgressFigures f =
+      figuresOf({{"2022-12-31", U"  1"}, {"2023-01-01", U"  1"}, {"2023-01-02", U"   "}, {"2023-02-01", U"  0"}},
+                "2023-02-01", std::nullopt, std::nullopt, 3333);
+  EXPECT_EQ(f.total, (SpanFigures{2, 111, 2}));
   ASSERT_EQ(f.years.size(), 2u);
-  EXPECT_EQ(f.years[0], (YearFigures{2022, {30, 1500, 1}}));
-  EXPECT_EQ(f.years[1], (YearFigures{2023, {39, 1950, 1}}));
+  EXPECT_EQ(f.years[0], (YearFigures{2022, {1, 55, 1}}));
+  EXPECT_EQ(f.years[1], (YearFigures{2023, {1, 55, 1}}));
   ASSERT_EQ(f.months.size(), 3u);  // December 2022 to today's month
-  EXPECT_EQ(f.months[0], (MonthFigures{2022, 12, {30, 1500, 1}}));
-  EXPECT_EQ(f.months[1], (MonthFigures{2023, 1, {39, 1950, 1}}));
+  EXPECT_EQ(f.months[0], (MonthFigures{2022, 12, {1, 55, 1}}));
+  EXPECT_EQ(f.months[1], (MonthFigures{2023, 1, {1, 55, 1}}));
   EXPECT_EQ(f.months[2], (MonthFigures{2023, 2, {0, 0, 0}}));
   // Days run from the first recorded month to today.
   ASSERT_EQ(f.days.size(), 31u + 31u + 1u);
   EXPECT_EQ(f.days.front(), (DayFigures{day("2022-12-01"), 0, 0}));
-  EXPECT_EQ(f.days[30], (DayFigures{day("2022-12-31"), 30, 1500}));
+  EXPECT_EQ(f.days[30], (DayFigures{day("2022-12-31"), 1, 55}));
   EXPECT_EQ(f.days.back(), (DayFigures{day("2023-02-01"), 0, 0}));
 }
 
@@ -300,12 +302,12 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalFiguresTest,
                                       1000,
                                       std::nullopt,
                                       day("2023-06-20")},
-                             // Reached counts the whole span's minutes once: 30 + 39 give 3449.
+                             // Reached counts the whole span's minutes once: 30 + 39 give 3450.
                              GoalCase{"ReachedFromTheSpansMinutes",
                                       {{"2023-06-01", U" 30"}, {"2023-06-02", U" 39"}},
                                       "2023-06-02",
-                                      goal(3450, "2023-06-01"),
-                                      3449,
+                                      goal(3451, "2023-06-01"),
+                                      3450,
                                       1,
                                       std::nullopt,
                                       day("2023-06-03")},
