@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "calendar/special_days.h"
 #include "common/messages.h"
 #include "common/text.h"
+#include "diary/diary_options.h"
 #include "diary/month_page.h"
+#include "progress/civil_date.h"
 
 namespace nuvelo {
 
@@ -21,8 +24,12 @@ struct DiaryState {
   std::int16_t daysInMonth = 0;
   std::filesystem::path folder;  // the data folder: NUVELO.INI and REDOZAV/
   std::filesystem::path helpFile;
+  DiaryOptions options;  // [NUVELO], read at start-up
   SpecialDays specialDays;
 };
+
+// The system's local date, now.
+Date localToday();
 
 // What the entry dialog shows when it opens.
 struct EntryForm {
@@ -66,6 +73,8 @@ class Diary {
   Messages& messages;
   DiaryWindows& windows;
   bool mainWindowClosed = false;
+  // What "today" is; tests fix it, the program asks the system.
+  std::function<Date()> today = localToday;
 
   void closeMainWindow() {
     mainWindowClosed = true;

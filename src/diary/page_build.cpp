@@ -80,6 +80,7 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   if (settingsFileExists(s.folder)) {
     s.yearMonth = readSetting(s.folder, "NOWYM");
     s.rate = readSetting(s.folder, "RIZUMU");
+    s.options = readDiaryOptions(s.folder);
     if (!readsAsNumber(s.yearMonth)) {
       diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
       diary.closeMainWindow();

@@ -33,15 +33,22 @@ bool settingsFileExists(const fs::path& appFolder) {
   return fs::is_regular_file(settingsPath(appFolder), ec);
 }
 
-std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
+std::u32string readSettingIn(const fs::path& appFolder, std::string_view section, std::string_view key) {
   const auto bytes = readWholeFile(settingsPath(appFolder));
   if (!bytes) return {};
-  const auto v = ini::Document(*bytes).value(kSettingsSection, key);
+  const auto v = ini::Document(*bytes).value(section, key);
   if (!v) return {};
   return sjis::decode(cutBytes(*v, kValueLimit));
 }
 
-bool writeSettings(const fs::path& appFolder, std::initializer_list<Setting> settings) {
+std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
+  return readSettingIn(appFolder, kSettingsSection, key);
+}
+
+namespace {
+
+bool writeInto(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings,
+               bool mayCreate) {
   const fs::path path = settingsPath(appFolder);
   std::error_code ec;
   std::string old;
@@ -49,10 +56,22 @@ bool writeSettings(const fs::path& appFolder, std::initializer_list<Setting> set
     const auto bytes = readWholeFile(path);
     if (!bytes) return false;
     old = *bytes;
+  } else if (!mayCreate) {
+    return false;
   }
   ini::Document doc(old);
-  for (const Setting& s : settings) doc.set(kSettingsSection, s.key, sjis::encode(s.value));
+  for (const Setting& s : settings) doc.set(section, s.key, sjis::encode(s.value));
   return replaceFileAtomically(path, doc.bytes());
+}
+
+}  // namespace
+
+bool writeSettings(const fs::path& appFolder, std::initializer_list<Setting> settings) {
+  return writeInto(appFolder, kSettingsSection, settings, true);
+}
+
+bool writeSettingsIn(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings) {
+  return writeInto(appFolder, section, settings, false);
 }
 
 bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32string_view value) {

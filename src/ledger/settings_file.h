@@ -1,6 +1,7 @@
 #pragma once
-// NUVELO.INI beside the ledger folder: one section "PERN" with the keys
-// "NAME", "BIRTH", "RIZUMU" and "NOWYM", in Shift_JIS.
+// NUVELO.INI beside the ledger folder, in Shift_JIS: section "PERN" with the
+// keys "NAME", "BIRTH", "RIZUMU" and "NOWYM", and the diary's own sections
+// (for example "NUVELO" and "GOAL") for what came later.
 
 #include <filesystem>
 #include <initializer_list>
@@ -33,5 +34,13 @@ struct Setting {
 // Several keys in one replacement, in order: the same bytes as one writeSetting
 // after another, but a failure leaves every key as it was.
 bool writeSettings(const std::filesystem::path& appFolder, std::initializer_list<Setting> settings);
+
+// The same for any other section. `readSettingIn` never creates or changes the
+// file. `writeSettingsIn` writes only into a settings file that exists (false
+// when there is none): what a later feature keeps never starts a settings
+// file, which would skip the first run. The [PERN] lines keep their bytes.
+std::u32string readSettingIn(const std::filesystem::path& appFolder, std::string_view section, std::string_view key);
+bool writeSettingsIn(const std::filesystem::path& appFolder, std::string_view section,
+                     std::initializer_list<Setting> settings);
 
 }  // namespace nuvelo

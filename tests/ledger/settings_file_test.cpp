@@ -57,6 +57,25 @@ TEST_F(SettingsFileTest, SavingIntoAMissingFileGivesExactlyTheseBytes) {
   EXPECT_EQ(readSetting(tmp.path(), "NOWYM"), U"199812");
 }
 
+// The diary's own sections: written only into a file that exists, after the
+// [PERN] lines, which keep every byte.
+TEST_F(SettingsFileTest, OwnSectionsNeverStartAFileAndLeavePernAsItIs) {
+  EXPECT_FALSE(writeSettingsIn(tmp.path(), "NUVELO", {{"HOLIDAYS", U"LAW"}}));
+  EXPECT_FALSE(fs::exists(ini()));
+  const std::string pern = "[PERN]\r\nNAME=x\r\nRIZUMU=3000\nNOWYM=199812";  // mixed line ends, no last one
+  put(pern);
+  ASSERT_TRUE(writeSettingsIn(tmp.path(), "NUVELO", {{"HOLIDAYS", U"LAW"}}));
+  ASSERT_TRUE(writeSettingsIn(tmp.path(), "GOAL", {{"TARGET", U"1000000"}, {"FROM", U"2026/01/01"}}));
+  ASSERT_TRUE(writeSettingsIn(tmp.path(), "NUVELO", {{"HOLIDAYS", U"TABLE"}}));
+  const std::string after = bytes();
+  EXPECT_EQ(after.substr(0, pern.size()), pern);
+  EXPECT_EQ(readSettingIn(tmp.path(), "NUVELO", "HOLIDAYS"), U"TABLE");
+  EXPECT_EQ(readSettingIn(tmp.path(), "GOAL", "FROM"), U"2026/01/01");
+  EXPECT_EQ(readSettingIn(tmp.path(), "GOAL", "HOLIDAYS"), U"");
+  EXPECT_EQ(readSetting(tmp.path(), "NOWYM"), U"199812");
+  EXPECT_EQ(after.find("HOLIDAYS"), after.rfind("HOLIDAYS"));  // one line, rewritten in place
+}
+
 TEST_F(SettingsFileTest, SavingTwiceKeepsEachKeyOnce) {
   for (const auto& [name, ym] : {std::pair{U"あ", U"199812"}, std::pair{U"いろは", U"200001"}}) {
     writeSetting(tmp.path(), "NAME", (std::u32string(name) + std::u32string(11, U'\u3000')).substr(0, 12));
