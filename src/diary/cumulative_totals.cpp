@@ -41,8 +41,9 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
     }
     const std::size_t limit = static_cast<std::size_t>(daysInYear(year)) * kRecordBytes;
     // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.
-    const auto bytes = readFilePrefix(path, limit);
-    if (!bytes) throw Failure(path.string() + ": cannot read: " + systemErrorText());
+    FileError why;
+    const auto bytes = readFilePrefix(path, limit, &why);
+    if (!bytes) throw Failure(why.text());
     total += yearMinuteTotal(*bytes, year);
   }
   return total;

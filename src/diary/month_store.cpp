@@ -26,8 +26,9 @@ bool isRealMonth(std::u32string_view mm) {
 }
 
 std::filesystem::path existingLedger(const DiaryState& state) {
-  const std::filesystem::path path = ledgerPathFor(state);
-  if (!ensureFileExists(path)) throw Failure(path.string() + ": cannot create: " + systemErrorText());
+  std::filesystem::path path = ledgerPathFor(state);
+  FileError why;
+  if (!ensureFileExists(path, &why)) throw Failure(why.text());
   return path;
 }
 
@@ -40,8 +41,9 @@ DayRecords loadMonthFromLedger(Diary& diary) {
     const std::filesystem::path path = existingLedger(s);
     const std::size_t bound = recordBound(s.yearMonth);
     // The scan never looks past the bound, so neither does the read.
-    const auto prefix = readFilePrefix(path, bound * kRecordBytes);
-    if (!prefix) throw Failure(path.string() + ": cannot read: " + systemErrorText());
+    FileError why;
+    const auto prefix = readFilePrefix(path, bound * kRecordBytes, &why);
+    if (!prefix) throw Failure(why.text());
     loadMonth(*prefix, rightChars(s.yearMonth, 2), bound, records);
   });
   return records;
@@ -52,8 +54,9 @@ DayRecords saveMonthToLedger(Diary& diary) {
   guarded(diary.messages, kLedgerFailure, [&] {
     const DiaryState& s = diary.state;
     const std::filesystem::path path = existingLedger(s);
-    const auto file = readWholeFile(path);  // the save rewrites the whole file
-    if (!file) throw Failure(path.string() + ": cannot read: " + systemErrorText());
+    FileError why;
+    const auto file = readWholeFile(path, &why);  // the save rewrites the whole file
+    if (!file) throw Failure(why.text());
     const std::u32string month = rightChars(s.yearMonth, 2);
     // A block for anything but a real month would never be shown again.
     if (!isRealMonth(month)) throw Failure(path.string() + ": month \"" + toUtf8(month) + "\" is not 01-12");
@@ -68,8 +71,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
     }
     const std::size_t bound = recordBound(s.yearMonth);
     const SaveResult saved = saveMonth(*file, month, bound, records);
-    if (!replaceFileAtomically(path, saved.bytes))
-      throw Failure(path.string() + ": cannot replace: " + systemErrorText());
+    if (!replaceFileAtomically(path, saved.bytes, &why)) throw Failure(why.text());
     // A file already holding more records than its year has days leaves no room.
     if (!saved.complete)
       throw Failure(path.string() + ": no room for month " + toUtf8(month) + " within " + std::to_string(bound) +

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/failure.h"
 #include "common/field_padding.h"
 #include "common/messages.h"
 #include "common/text.h"
@@ -205,6 +206,22 @@ TEST(FieldPaddingTest, OtherModesFailWithTheirMessage) {
     EXPECT_EQ(m.entries[0].text, U"ｴﾗｰ ToUpper");
     EXPECT_EQ(m.entries[0].title, U"Nuvelo 3.1.0");
   }
+}
+
+// A failure's reason goes to standard error as one line, before the box, so a
+// user who reports the message can also say what went wrong.
+TEST(FailureLogTest, OneLineOnStandardErrorThenTheMessage) {
+  struct Boxes : Messages {
+    std::vector<std::u32string> shown;
+    void show(MessageKind, const std::u32string& text) override { shown.push_back(text); }
+  } boxes;
+  ::testing::internal::CaptureStderr();
+  const bool ok = guarded(boxes, U"DB読込みｴﾗｰ ReadSaveDB",
+                          [] { throw Failure("read REDOZAV/1998.pelrin: Permission denied\nsecond line"); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(boxes.shown, std::vector<std::u32string>{U"DB読込みｴﾗｰ ReadSaveDB"});
+  EXPECT_EQ(err, "nuvelo: DB読込みｴﾗｰ ReadSaveDB: read REDOZAV/1998.pelrin: Permission denied second line\n");
 }
 
 TEST(MessageTitleTest, VersionExceptForTheBoxWithoutIcon) {

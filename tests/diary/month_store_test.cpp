@@ -256,6 +256,13 @@ TEST_F(ReadSaveDBTest, LedgerPathThatIsAFolder) {
   EXPECT_EQ(messages.entries[0].title, U"Nuvelo 3.1.0");
   save(1998, 1, fixtureMonth(1998, 1));
   EXPECT_EQ(messageTexts(), (std::vector<std::u32string>{kDbError, kDbError}));
+  // Each failure also says why, with the path, for the log.
+  ASSERT_EQ(messages.failures.size(), 2u);
+  for (const auto& [text, reason] : messages.failures) {
+    EXPECT_EQ(text, kDbError);
+    EXPECT_NE(reason.find(ledger(1998).string()), std::string::npos) << reason;
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  }
   EXPECT_TRUE(fs::is_directory(ledger(1998) / "inside"));
   EXPECT_EQ(filesIn(redozav()), 1u);
 }
