@@ -9,8 +9,7 @@
 
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
-#include "support/fake_windows.h"
-#include "support/temp_folder.h"
+#include "support/diary_fixture.h"
 
 namespace nuvelo {
 namespace {
@@ -49,24 +48,15 @@ void writeYear(const fs::path& folder, const YearFile& f) {
   std::ofstream(folder / (std::to_string(f.year) + ".pelrin"), std::ios::binary) << bytes;
 }
 
-class RuikeiTest : public ::testing::TestWithParam<TotalsCase> {
+class RuikeiTest : public testing::DiaryOnTempFolder, public ::testing::WithParamInterface<TotalsCase> {
  protected:
-  RuikeiTest() : diary(messages, shell) {
-    diary.state.folder = temp.path();
-    fs::create_directory(ledgers());
-  }
-  fs::path ledgers() const { return temp.path() / "REDOZAV"; }
+  fs::path ledgers() const { return redozav(); }
   std::vector<fs::path> filesNow() const {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(ledgers())) out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
   }
-
-  TempFolder temp;
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary;
 };
 
 TEST_P(RuikeiTest, ShowsTheGrandTotalOnce) {

@@ -6,8 +6,7 @@
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "diary/month_store.h"
-#include "support/fake_windows.h"
-#include "support/temp_folder.h"
+#include "support/diary_fixture.h"
 
 namespace nuvelo {
 namespace {
@@ -16,22 +15,15 @@ namespace fs = std::filesystem;
 using testing::FakeWindows;
 using testing::TempFolder;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing::DiaryOnTempFolder {
  protected:
-  MenuTest() : diary(messages, shell) {
-    fs::create_directory(temp.path() / "REDOZAV");
-    diary.state.folder = temp.path();
+  MenuTest() {
     diary.state.yearMonth = U"199812";
-    diary.state.rate = U"3000";
     // A stale page, so a rebuild shows.
     diary.page.caption = U"stale";
     diary.page.totalRepetitions = U"stale";
   }
-
-  TempFolder temp;
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary;
+  FakeWindows& shell = windows;
 };
 
 TEST_F(MenuTest, TotalsShowsOneInformationMessage) {
@@ -78,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MenuSettingsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, RebuiltPageUsesTheRateInForceAfterTheDialog) {
-  std::ofstream(temp.path() / "REDOZAV" / "1998.pelrin", std::ios::binary);  // empty year file
+  std::ofstream(ledger(1998), std::ios::binary);  // empty year file
   shell.onSettings = [](Diary& d) {
     d.state.rate = U"1200";
     return SettingsResult::Cancelled;
