@@ -42,6 +42,10 @@ struct Calls {
         },
         [this](Diary&, nuvelo::MenuItem i) { seen.push_back(QStringLiteral("menu %1").arg(static_cast<int>(i))); },
         [this](Diary&) { seen.push_back(QStringLiteral("version")); },
+        [this](Diary&) { seen.push_back(QStringLiteral("this month")); },
+        [this](Diary&, nuvelo::StartMonth s) {
+          seen.push_back(QStringLiteral("start %1").arg(s == nuvelo::StartMonth::Today ? "today" : "setting"));
+        },
     };
   }
 };
