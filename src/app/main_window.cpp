@@ -416,6 +416,16 @@ bool FrmMain::mayCloseTimer() {
   return mayClose;
 }
 
+// A timer does not count time asleep, so after a night suspended it would be
+// late: coming back to the window reads today again.
+void FrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && todayRefresh_) {
+    refreshToday();
+    armTodayRefresh();
+  }
+}
+
 void FrmMain::closeEvent(QCloseEvent* event) {
   if (!mayCloseTimer()) {
     event->ignore();

@@ -70,7 +70,6 @@ TimerWindow::TimerWindow(Diary& diary, Hooks hooks, QWidget* parent)
   display_ = new QTimer(this);
   display_->setInterval(kDisplayMs);
   connect(display_, &QTimer::timeout, this, &TimerWindow::refresh);
-  display_->start();
   refresh();
 }
 
@@ -92,6 +91,18 @@ void TimerWindow::keepOnTop(bool onTop) {
   const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   if (shown) show();  // a change of flags hides the window
+}
+
+// The shown time is redrawn only while it can be seen.
+void TimerWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+  display_->start();
+}
+
+void TimerWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  display_->stop();
 }
 
 void TimerWindow::closeEvent(QCloseEvent* event) {
