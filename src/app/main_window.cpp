@@ -403,7 +403,7 @@ void FrmMain::openTimer() {
 void FrmMain::recordTimedTime() {
   const std::optional<Date> day = diary_.timer.day();
   forward([&] { recordFromTimer(diary_); });
-  if (day && day->day() >= 1 && dayLabel(day->day())->isVisible()) dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
+  if (day && dayLabel(day->day())->isVisible()) dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmMain::mayCloseTimer() {
