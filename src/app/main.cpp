@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   if (!window) return 0;
   messages.setParent(window.get());
   messages.setBeforeShow([w = window.get()] { w->render(); });
+  windows.setBeforeEntry([w = window.get()] { w->render(); });
   return app.exec();
 }

@@ -1,13 +1,18 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <algorithm>
 
+#include "app/timer_window.h"
 #include "diary/month_page.h"
 #include "widgets/widgets.h"
 
@@ -84,9 +89,57 @@ void setLabelText(QLabel* l, const QString& text) {
 
 }  // namespace
 
+DayLabel::DayLabel(int day, QWidget* parent) : QLabel(parent), day_(day) { setFocusPolicy(Qt::StrongFocus); }
+
 void DayLabel::mousePressEvent(QMouseEvent* event) {
   event->accept();
   emit pressed(day_);
+}
+
+void DayLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & ~(Qt::KeypadModifier)) {
+    event->ignore();
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      event->accept();
+      emit pressed(day_);
+      return;
+    case Qt::Key_Up:
+      emit moved(day_, DayKey::Up);
+      return;
+    case Qt::Key_Down:
+      emit moved(day_, DayKey::Down);
+      return;
+    case Qt::Key_Left:
+      emit moved(day_, DayKey::Left);
+      return;
+    case Qt::Key_Right:
+      emit moved(day_, DayKey::Right);
+      return;
+    default:
+      event->ignore();  // Page Up, Page Down and Home are the window's
+  }
+}
+
+void DayLabel::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  update();
+}
+
+void DayLabel::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  update();
+}
+
+void DayLabel::setToday(bool today) {
+  setAccessibleDescription(today ? QStringLiteral("今日") : QString());
+  if (today == today_) return;
+  today_ = today;
+  update();
 }
 
 void DayLabel::setTextColour(const QColor& c) {
@@ -98,10 +151,16 @@ void DayLabel::setTextColour(const QColor& c) {
 // A style draws a label's border in its text colour; a Sunday's border stays black.
 void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (today_) p.fillRect(contentsRect(), todayBackground());
   drawFrame(&p);
   p.setFont(font());
   p.setPen(textColour_);
   p.drawText(contentsRect().adjusted(std::max(indent(), 0), 0, 0, 0), static_cast<int>(alignment()), text());
+  if (hasFocus()) {
+    // The focus frame: dotted, just inside the border, in neither the text nor its colour.
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(contentsRect().adjusted(0, 0, -1, -1));
+  }
 }
 
 FrmMain::Handlers FrmMain::defaultHandlers() {
@@ -110,6 +169,8 @@ FrmMain::Handlers FrmMain::defaultHandlers() {
       [](Diary& d, Step step) { stepMonth(d, step); },
       [](Diary& d, MenuItem item) { chooseMenuItem(d, item); },
       [](Diary& d) { openAbout(d); },
+      [](Diary& d) { showThisMonth(d); },
+      [](Diary& d, StartMonth start) { chooseStartMonth(d, start); },
   };
 }
 
@@ -120,6 +181,8 @@ FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
   if (!handlers_.monthStep) handlers_.monthStep = defaults.monthStep;
   if (!handlers_.menu) handlers_.menu = defaults.menu;
   if (!handlers_.about) handlers_.about = defaults.about;
+  if (!handlers_.thisMonth) handlers_.thisMonth = defaults.thisMonth;
+  if (!handlers_.startMonth) handlers_.startMonth = defaults.startMonth;
 
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Nuvelo"));
@@ -142,6 +205,15 @@ FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
   buildMenus();
   buildControls();
   render();
+  focusStartLine();
+
+  todayRefresh_ = new QTimer(this);
+  todayRefresh_->setSingleShot(true);
+  connect(todayRefresh_, &QTimer::timeout, this, [this] {
+    refreshToday();
+    armTodayRefresh();
+  });
+  armTodayRefresh();
 
   // The menu bar sits above the client area; the frame size follows from both.
   adjustSize();
@@ -159,17 +231,30 @@ void FrmMain::buildMenus() {
   mmenu->setObjectName(QStringLiteral("Mmenu"));
   mmenu->setAccessibleName(QStringLiteral("ﾒﾆｭｰ"));
   mmenu->menuAction()->setObjectName(QStringLiteral("Mmenu"));
-  const struct {
-    const char* text;
-    MenuItem item;
-  } items[] = {
-      {"累計(&R)", MenuItem::CumulativeTotals}, {"設定(&S)", MenuItem::Settings}, {"終了(&X)", MenuItem::Quit}};
-  for (const auto& entry : items) {
-    QAction* a = mmenu->addAction(QString::fromUtf8(entry.text));
-    a->setObjectName(arrayName("Menumenu", static_cast<int>(entry.item)));
-    const MenuItem item = entry.item;
+  const auto addItem = [&](const MenuItem item, const char* text) {
+    QAction* a = mmenu->addAction(QString::fromUtf8(text));
+    a->setObjectName(arrayName("Menumenu", static_cast<int>(item)));
     connect(a, &QAction::triggered, this, [this, item] { forward([&] { handlers_.menu(diary_, item); }); });
-  }
+  };
+  // Items without a place in the old array carry names of their own.
+  const auto addNamed = [&](const char* objectName, const char* text) {
+    QAction* a = mmenu->addAction(QString::fromUtf8(text));
+    a->setObjectName(QLatin1String(objectName));
+    return a;
+  };
+  addItem(MenuItem::CumulativeTotals, "累計(&R)");
+  connect(addNamed("mnuThisMonth", "今月(&T)"), &QAction::triggered, this, [this] {
+    forward([&] { handlers_.thisMonth(diary_); });
+    focusStartLine();
+  });
+  connect(addNamed("mnuTimer", "唱題ﾀｲﾏｰ(&C)"), &QAction::triggered, this, &FrmMain::openTimer);
+  startAtThisMonth_ = addNamed("mnuStartAtThisMonth", "起動時は今月を表示(&O)");
+  startAtThisMonth_->setCheckable(true);
+  connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
+    forward([&] { handlers_.startMonth(diary_, checked ? StartMonth::Today : StartMonth::Setting); });
+  });
+  addItem(MenuItem::Settings, "設定(&S)");
+  addItem(MenuItem::Quit, "終了(&X)");
 
   QMenu* hmenu = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   hmenu->setObjectName(QStringLiteral("Hmenu"));
@@ -199,7 +284,7 @@ void FrmMain::buildControls() {
     b->setGeometry(twipsRect(2880, i == 0 ? 120 : 360, 375, 255));
     b->setToolTip(tips[i]);
     b->setAccessibleDescription(tips[i]);
-    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocusPolicy(Qt::StrongFocus);  // a click leaves the focus on the button, as a key press does
     const Step step = i == 0 ? Step::Next : Step::Previous;
     connect(b, &QPushButton::clicked, this, [this, step] { forward([&] { handlers_.monthStep(diary_, step); }); });
     cmdTime_[static_cast<std::size_t>(i)] = b;
@@ -244,9 +329,110 @@ void FrmMain::buildControls() {
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setAutoFillBackground(false);  // transparent: the window shows through
     l->setTextFormat(Qt::PlainText);
-    connect(l, &DayLabel::pressed, this, [this](int day) { forward([&] { handlers_.dayPress(diary_, day); }); });
+    connect(l, &DayLabel::pressed, this, [this](int day) {
+      forward([&] { handlers_.dayPress(diary_, day); });
+      dayLabel(day)->setFocus(Qt::OtherFocusReason);  // back on the line just recorded
+    });
+    connect(l, &DayLabel::moved, this, [this](int day, DayKey key) {
+      if (const auto to = movedDay(diary_.page, day, key)) dayLabel(*to)->setFocus(Qt::OtherFocusReason);
+    });
     days_[static_cast<std::size_t>(d)] = l;
   }
+
+  // Tab goes ▲, ▽, then the day lines in day order.
+  setTabOrder(cmdTime_[0], cmdTime_[1]);
+  QWidget* previous = cmdTime_[1];
+  for (int d = 1; d <= 31; ++d) {
+    setTabOrder(previous, days_[static_cast<std::size_t>(d)]);
+    previous = days_[static_cast<std::size_t>(d)];
+  }
+}
+
+void FrmMain::focusStartLine() {
+  int line = 1;
+  for (int d = 1; d <= 31; ++d)
+    if (diary_.page.day(d).today) line = d;
+  dayLabel(line)->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMain::refreshToday() {
+  markToday(diary_);
+  render();
+}
+
+int FrmMain::msecsToTodayRefresh() const {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+  // A second past midnight, so that the local date has surely turned.
+  return static_cast<int>(std::clamp<qint64>(now.msecsTo(midnight) + 1000, 1000, 25LL * 3600 * 1000));
+}
+
+void FrmMain::armTodayRefresh() { todayRefresh_->start(msecsToTodayRefresh()); }
+
+void FrmMain::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & ~(Qt::KeypadModifier)) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_PageUp:
+      forward([&] { handlers_.monthStep(diary_, Step::Previous); });
+      break;
+    case Qt::Key_PageDown:
+      forward([&] { handlers_.monthStep(diary_, Step::Next); });
+      break;
+    case Qt::Key_Home:
+      forward([&] { handlers_.thisMonth(diary_); });
+      break;
+    default:
+      QMainWindow::keyPressEvent(event);
+      return;
+  }
+  focusStartLine();
+}
+
+void FrmMain::openTimer() {
+  if (!timer_)
+    timer_ = new TimerWindow(diary_, {[this] { recordTimedTime(); }, [this] { return mayCloseTimer(); }}, this);
+  timer_->refresh();
+  timer_->show();
+  timer_->raise();
+  timer_->activateWindow();
+}
+
+void FrmMain::recordTimedTime() {
+  const std::optional<Date> day = diary_.timer.day();
+  forward([&] { recordFromTimer(diary_); });
+  if (day && dayLabel(day->day())->isVisible()) dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmMain::mayCloseTimer() {
+  const std::optional<Date> day = diary_.timer.day();
+  bool mayClose = false;
+  forward([&] { mayClose = confirmTimerClose(diary_); });
+  if (day && !diary_.timer.day() && dayLabel(day->day())->isVisible())
+    dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
+  if (timer_) timer_->refresh();
+  return mayClose;
+}
+
+// A timer does not count time asleep, so after a night suspended it would be
+// late: coming back to the window reads today again.
+void FrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && todayRefresh_) {
+    refreshToday();
+    armTodayRefresh();
+  }
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  if (!mayCloseTimer()) {
+    event->ignore();
+    return;
+  }
+  if (timer_) timer_->hide();
+  event->accept();
 }
 
 template <class F>
@@ -266,7 +452,9 @@ void FrmMain::render() {
     setLabelText(l, day.written ? toQString(dayLineText(d, day)) : kSampleLine);
     l->setTextColour(lineColour(day.colour));
     l->setVisible(day.visible);
+    l->setToday(day.today);
   }
+  if (startAtThisMonth_) startAtThisMonth_->setChecked(diary_.state.options.start == StartMonth::Today);
 }
 
 }  // namespace nuvelo::ui

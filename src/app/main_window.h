@@ -8,33 +8,48 @@
 #include <array>
 #include <functional>
 
+#include "diary/day_keys.h"
 #include "diary/diary.h"
 
 class QAction;
 class QMenu;
+class QTimer;
 
 namespace nuvelo::ui {
 
-// A day line: reports a press of any mouse button with its day.
+class TimerWindow;
+
+// A day line: reports a press of any mouse button, Enter or Space with its
+// day, and the arrow keys as moves. Takes the focus by Tab and by click.
 class DayLabel : public QLabel {
   Q_OBJECT
  public:
-  DayLabel(int day, QWidget* parent) : QLabel(parent), day_(day) {}
+  DayLabel(int day, QWidget* parent);
   int day() const { return day_; }
   // The text colour of the day; the border stays black.
   void setTextColour(const QColor& c);
   QColor textColour() const { return textColour_; }
+  // Today's line: a pale yellow background, described as "今日".
+  void setToday(bool today);
+  bool isToday() const { return today_; }
+
+  static QColor todayBackground() { return QColor(255, 255, 224); }
 
  signals:
   void pressed(int day);
+  void moved(int day, nuvelo::DayKey key);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   int day_;
   QColor textColour_{Qt::black};
+  bool today_ = false;
 };
 
 class FrmMain : public QMainWindow {
@@ -43,10 +58,12 @@ class FrmMain : public QMainWindow {
   // Where the window's events go; the defaults are the diary's own handlers.
   // Tests replace one to see what the window forwards.
   struct Handlers {
-    std::function<void(Diary&, int)> dayPress;    // pressDay, day 1-31
-    std::function<void(Diary&, Step)> monthStep;  // stepMonth, ▲ / ▽
-    std::function<void(Diary&, MenuItem)> menu;   // chooseMenuItem
-    std::function<void(Diary&)> about;            // openAbout
+    std::function<void(Diary&, int)> dayPress;           // pressDay, day 1-31
+    std::function<void(Diary&, Step)> monthStep;         // stepMonth, ▲ / ▽
+    std::function<void(Diary&, MenuItem)> menu;          // chooseMenuItem
+    std::function<void(Diary&)> about;                   // openAbout
+    std::function<void(Diary&)> thisMonth;               // showThisMonth: 今月, Home
+    std::function<void(Diary&, StartMonth)> startMonth;  // chooseStartMonth: 起動時は今月を表示
   };
   static Handlers defaultHandlers();
 
@@ -59,14 +76,33 @@ class FrmMain : public QMainWindow {
   QWidget* clientArea() const { return client_; }
   DayLabel* dayLabel(int d) const { return days_.at(static_cast<std::size_t>(d)); }
 
+  // Focus on today's line when the page shows this month, else on day 1.
+  void focusStartLine();
+  // Reads today again and moves its mark; runs after each local midnight.
+  void refreshToday();
+  // Time until the next re-reading of today.
+  int msecsToTodayRefresh() const;
+
+  // 唱題ﾀｲﾏｰ: opens the timer window, made at its first opening.
+  void openTimer();
+  TimerWindow* timerWindow() const { return timer_; }
+
   // The window's background: the classic system colour of an active window border.
   static QColor backgroundColour() { return QColor(212, 208, 200); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildControls();
   void buildMenus();
   template <class F>
   void forward(F&& call);
+  void recordTimedTime();
+  bool mayCloseTimer();
+  void armTodayRefresh();
 
   Diary& diary_;
   Handlers handlers_;
@@ -76,6 +112,9 @@ class FrmMain : public QMainWindow {
   QLabel* lblTukiKeiHen_ = nullptr;
   std::array<QPushButton*, 2> cmdTime_{};
   std::array<DayLabel*, 32> days_{};  // index 0 unused
+  QAction* startAtThisMonth_ = nullptr;
+  QTimer* todayRefresh_ = nullptr;
+  TimerWindow* timer_ = nullptr;
 };
 
 }  // namespace nuvelo::ui

@@ -7,6 +7,7 @@
 namespace nuvelo::ui {
 
 std::optional<DayEntry> QtWindows::askDayEntry(const EntryForm& form, Messages& messages) {
+  if (beforeEntry_) beforeEntry_();
   return ui::askDayEntry(form, messages, main_);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "diary/diary.h"
 
@@ -13,6 +14,9 @@ class QtWindows : public DiaryWindows {
   // Dialogs open over this window once it exists; before that (first run) they have no parent.
   void setMainWindow(QWidget* window) { main_ = window; }
   QWidget* mainWindow() const { return main_; }
+  // Runs before the entry dialog opens: the main window redraws, so a dialog
+  // opened after a change of month (the timer's 記録) has that month behind it.
+  void setBeforeEntry(std::function<void()> beforeEntry) { beforeEntry_ = std::move(beforeEntry); }
 
   std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages) override;
   SettingsResult askSettings(Diary& diary) override;
@@ -21,6 +25,7 @@ class QtWindows : public DiaryWindows {
 
  private:
   QPointer<QWidget> main_;
+  std::function<void()> beforeEntry_;
 };
 
 }  // namespace nuvelo::ui

@@ -12,6 +12,7 @@
 #include "calendar/special_days.h"
 #include "common/messages.h"
 #include "common/text.h"
+#include "diary/chanting_timer.h"
 #include "diary/diary_options.h"
 #include "diary/month_page.h"
 #include "progress/civil_date.h"
@@ -75,6 +76,8 @@ class Diary {
   bool mainWindowClosed = false;
   // What "today" is; tests fix it, the program asks the system.
   std::function<Date()> today = localToday;
+  // The chanting timer; tests give it their own clock.
+  ChantingTimer timer;
 
   void closeMainWindow() {
     mainWindowClosed = true;
@@ -97,9 +100,38 @@ enum class Step { Next, Previous };  // ▲, ▽
 // Steps yearMonth and rebuilds the page; nothing is written.
 void stepMonth(Diary& diary, Step step);
 
-// A press (any mouse button) on day line `day`: entry dialog, line and totals
-// rewritten, month saved, encouragement.
+// A press (any mouse button, Enter or Space) on day line `day`: entry dialog,
+// line and totals rewritten, month saved, encouragement.
 void pressDay(Diary& diary, int day);
+
+// YYYYMM of a date.
+std::u32string yearMonthOf(Date date);
+
+// 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is written.
+void showThisMonth(Diary& diary);
+
+// Marks the line of today, read afresh, and no other; the page build calls it,
+// and the window again after midnight.
+void markToday(Diary& diary);
+
+// 起動時は今月を表示: kept in [NUVELO] START and in the state.
+void chooseStartMonth(Diary& diary, StartMonth start);
+
+// The timer's 開始 with today's date.
+void startTimer(Diary& diary);
+
+// The timer's 記録: pauses the timer, shows the month of its day when another
+// is shown, and opens the entry dialog for that day with its recorded minutes
+// plus the timed whole minutes (at most 999) and its note. After 入力 the steps
+// of a press follow and the timer returns to 0:00; closed without 入力 nothing
+// is recorded and the timer keeps its time. True when a day was recorded.
+bool recordFromTimer(Diary& diary);
+
+// Before the timer window or the diary closes: with timed time not yet
+// recorded, asks whether to record it. True when the window may close
+// (recorded, or not to be recorded: the timer is then back at 0:00).
+bool confirmTimerClose(Diary& diary);
+inline constexpr char32_t kTimerUnrecorded[] = U"唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？";
 
 enum class MenuItem { CumulativeTotals = 1, Settings = 2, Quit = 3 };  // 累計, 設定, 終了
 void chooseMenuItem(Diary& diary, MenuItem item);

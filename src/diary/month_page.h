@@ -22,6 +22,7 @@ struct PageDay {
   std::u32string label;          // a special day's label shown instead of a blank note, or empty
   LineColour colour = LineColour::Black;
   bool visible = true;
+  bool today = false;  // the system's local date falls on this line
 };
 
 struct MonthPage {

@@ -67,6 +67,7 @@ void buildPage(Diary& diary) {
   }
   writeMonthTotals(page, minuteTotal, rate);
   page.builtForRealMonth = (m >= 1 && m <= 12);
+  markToday(diary);
 }
 
 // The folder and the settings; false when the page must not be built.
@@ -86,6 +87,8 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
       diary.closeMainWindow();
       return false;
     }
+    // NOWYM stays as the settings dialog saved it; only the month shown differs.
+    if (s.options.start == StartMonth::Today) s.yearMonth = yearMonthOf(diary.today());
     return true;
   }
   // First run: the settings dialog, then the page and the welcome.

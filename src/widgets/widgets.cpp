@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <cmath>
 
@@ -118,6 +119,32 @@ void QtMessages::show(MessageKind kind, const std::u32string& text) {
   box.setAccessibleName(box.text());
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+std::size_t QtMessages::ask(const std::u32string& text, const std::vector<std::u32string>& buttons) {
+  if (beforeShow_) beforeShow_();
+  QMessageBox box(parent_);
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(toQString(messageTitle(MessageKind::Information)));
+  box.setText(toQString(text));
+  box.setAccessibleName(box.text());
+  std::vector<QPushButton*> shown;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const QString caption = toQString(buttons[i]);
+    // The last button changes nothing: it is also what Esc and the close box choose.
+    // One role for the others keeps them in the order given on every platform.
+    const bool last = i + 1 == buttons.size();
+    QPushButton* b = box.addButton(caption, last ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+    b->setObjectName(QStringLiteral("answer%1").arg(i));
+    b->setAccessibleName(caption);
+    if (last) box.setEscapeButton(b);
+    if (i == 0) box.setDefaultButton(b);
+    shown.push_back(b);
+  }
+  box.exec();
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (box.clickedButton() == shown[i]) return i;
+  return buttons.empty() ? 0 : buttons.size() - 1;
 }
 
 }  // namespace nuvelo::ui

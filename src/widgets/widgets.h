@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/messages.h"
 
@@ -49,6 +50,7 @@ class QtMessages : public Messages {
   // page behind it.
   void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
   void show(MessageKind kind, const std::u32string& text) override;
+  std::size_t ask(const std::u32string& text, const std::vector<std::u32string>& buttons) override;
 
  private:
   QWidget* parent_;

@@ -42,6 +42,10 @@ struct Calls {
         },
         [this](Diary&, nuvelo::MenuItem i) { seen.push_back(QStringLiteral("menu %1").arg(static_cast<int>(i))); },
         [this](Diary&) { seen.push_back(QStringLiteral("version")); },
+        [this](Diary&) { seen.push_back(QStringLiteral("this month")); },
+        [this](Diary&, nuvelo::StartMonth s) {
+          seen.push_back(QStringLiteral("start %1").arg(s == nuvelo::StartMonth::Today ? "today" : "setting"));
+        },
     };
   }
 };
@@ -225,6 +229,16 @@ void FrmMainTest::menus_data() {
                         << "Menumenu(1)"
                         << "累計(&R)"
                         << "menu 1";
+  QTest::newRow("今月") << "Mmenu"
+                        << "ﾒﾆｭｰ(&M)"
+                        << "mnuThisMonth"
+                        << "今月(&T)"
+                        << "this month";
+  QTest::newRow("起動時は今月を表示") << "Mmenu"
+                                      << "ﾒﾆｭｰ(&M)"
+                                      << "mnuStartAtThisMonth"
+                                      << "起動時は今月を表示(&O)"
+                                      << "start today";
   QTest::newRow("設定") << "Mmenu"
                         << "ﾒﾆｭｰ(&M)"
                         << "Menumenu(2)"
