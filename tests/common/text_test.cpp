@@ -214,6 +214,7 @@ TEST(FailureLogTest, OneLineOnStandardErrorThenTheMessage) {
   struct Boxes : Messages {
     std::vector<std::u32string> shown;
     void show(MessageKind, const std::u32string& text) override { shown.push_back(text); }
+    std::size_t ask(const std::u32string&, const std::vector<std::u32string>&) override { return 0; }
   } boxes;
   ::testing::internal::CaptureStderr();
   const bool ok = guarded(boxes, U"DB読込みｴﾗｰ ReadSaveDB",
