@@ -1,4 +1,4 @@
-// 累計 over a diary with every year from 1972 to 2032 fully recorded.
+// 累計 over a diary with every year of its calendar (1972 to 2099) fully recorded.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
