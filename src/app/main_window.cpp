@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "diary/holiday_mode.h"
 #include "diary/month_page.h"
 #include "widgets/widgets.h"
 
@@ -110,6 +111,7 @@ FrmMain::Handlers FrmMain::defaultHandlers() {
       [](Diary& d, Step step) { stepMonth(d, step); },
       [](Diary& d, MenuItem item) { chooseMenuItem(d, item); },
       [](Diary& d) { openAbout(d); },
+      [](Diary& d, HolidayMode mode) { setHolidayMode(d, mode); },
   };
 }
 
@@ -120,6 +122,7 @@ FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
   if (!handlers_.monthStep) handlers_.monthStep = defaults.monthStep;
   if (!handlers_.menu) handlers_.menu = defaults.menu;
   if (!handlers_.about) handlers_.about = defaults.about;
+  if (!handlers_.holidayMode) handlers_.holidayMode = defaults.holidayMode;
 
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Nuvelo"));
@@ -169,6 +172,15 @@ void FrmMain::buildMenus() {
     a->setObjectName(arrayName("Menumenu", static_cast<int>(entry.item)));
     const MenuItem item = entry.item;
     connect(a, &QAction::triggered, this, [this, item] { forward([&] { handlers_.menu(diary_, item); }); });
+    if (item == MenuItem::CumulativeTotals) {
+      // Its check mark is the diary's mode, set by render(); a click only asks for the other one.
+      holidaysByLaw_ = mmenu->addAction(QStringLiteral("祝日を法律どおりに表示(&H)"));
+      holidaysByLaw_->setObjectName(QStringLiteral("mnuHolidaysByLaw"));
+      holidaysByLaw_->setCheckable(true);
+      connect(holidaysByLaw_, &QAction::triggered, this, [this](bool checked) {
+        forward([&] { handlers_.holidayMode(diary_, checked ? HolidayMode::Law : HolidayMode::Table); });
+      });
+    }
   }
 
   QMenu* hmenu = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
@@ -257,6 +269,7 @@ void FrmMain::forward(F&& call) {
 
 void FrmMain::render() {
   const MonthPage& page = diary_.page;
+  holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
   setLabelText(lblYYYYMM_, textOr(page.caption, kSampleCaption));
   setLabelText(lblTukiKeiTime_, textOr(page.totalTime, kSampleTotalTime));
   setLabelText(lblTukiKeiHen_, textOr(page.totalRepetitions, kSampleTotalRepetitions));

@@ -43,10 +43,11 @@ class FrmMain : public QMainWindow {
   // Where the window's events go; the defaults are the diary's own handlers.
   // Tests replace one to see what the window forwards.
   struct Handlers {
-    std::function<void(Diary&, int)> dayPress;    // pressDay, day 1-31
-    std::function<void(Diary&, Step)> monthStep;  // stepMonth, ▲ / ▽
-    std::function<void(Diary&, MenuItem)> menu;   // chooseMenuItem
-    std::function<void(Diary&)> about;            // openAbout
+    std::function<void(Diary&, int)> dayPress;             // pressDay, day 1-31
+    std::function<void(Diary&, Step)> monthStep;           // stepMonth, ▲ / ▽
+    std::function<void(Diary&, MenuItem)> menu;            // chooseMenuItem
+    std::function<void(Diary&)> about;                     // openAbout
+    std::function<void(Diary&, HolidayMode)> holidayMode;  // setHolidayMode, 祝日を法律どおりに表示
   };
   static Handlers defaultHandlers();
 
@@ -76,6 +77,7 @@ class FrmMain : public QMainWindow {
   QLabel* lblTukiKeiHen_ = nullptr;
   std::array<QPushButton*, 2> cmdTime_{};
   std::array<DayLabel*, 32> days_{};  // index 0 unused
+  QAction* holidaysByLaw_ = nullptr;
 };
 
 }  // namespace nuvelo::ui

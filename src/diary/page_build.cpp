@@ -133,6 +133,8 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     diary.closeMainWindow();
     return false;
   }
+  // New diaries follow the law; the mode is in force only once the file holds it.
+  if (writeHolidayMode(s.folder, HolidayMode::Law)) s.options.holidays = HolidayMode::Law;
   rebuildMonthPage(diary);
   diary.messages.show(MessageKind::Information, U"さぁ、大勝利していきましょう！！");
   return false;
