@@ -1,7 +1,8 @@
-// 累計 over a diary with every year from 1972 to 2032 fully recorded.
+// 累計 over a diary with every year of its calendar (1972 to 2099) fully recorded.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,12 +43,18 @@ class FullDiary {
   fs::path folder_;
 };
 
-void BM_LedgerMinuteTotal61FullYears(benchmark::State& state) {
+std::int64_t recordsOfTheCalendar() {
+  std::int64_t n = 0;
+  for (int y = nuvelo::kFirstDiaryYear; y <= nuvelo::kLastDiaryYear; ++y) n += nuvelo::daysInYear(y);
+  return n;
+}
+
+void BM_LedgerMinuteTotalEveryYearFull(benchmark::State& state) {
   static const FullDiary diary;
   for (auto _ : state) benchmark::DoNotOptimize(nuvelo::ledgerMinuteTotal(diary.folder()));
-  state.SetItemsProcessed(state.iterations() * 22281);  // records read per run
+  state.SetItemsProcessed(state.iterations() * recordsOfTheCalendar());  // records read per run
 }
-BENCHMARK(BM_LedgerMinuteTotal61FullYears)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LedgerMinuteTotalEveryYearFull)->Unit(benchmark::kMicrosecond);
 
 // The in-memory part alone: one full leap year's bytes.
 void BM_YearMinuteTotalLeapYear(benchmark::State& state) {

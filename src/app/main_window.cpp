@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/timer_window.h"
+#include "diary/holiday_mode.h"
 #include "diary/month_page.h"
 #include "widgets/widgets.h"
 
@@ -171,6 +172,7 @@ FrmMain::Handlers FrmMain::defaultHandlers() {
       [](Diary& d) { openAbout(d); },
       [](Diary& d) { showThisMonth(d); },
       [](Diary& d, StartMonth start) { chooseStartMonth(d, start); },
+      [](Diary& d, HolidayMode mode) { setHolidayMode(d, mode); },
   };
 }
 
@@ -183,6 +185,7 @@ FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
   if (!handlers_.about) handlers_.about = defaults.about;
   if (!handlers_.thisMonth) handlers_.thisMonth = defaults.thisMonth;
   if (!handlers_.startMonth) handlers_.startMonth = defaults.startMonth;
+  if (!handlers_.holidayMode) handlers_.holidayMode = defaults.holidayMode;
 
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Nuvelo"));
@@ -248,6 +251,12 @@ void FrmMain::buildMenus() {
     focusStartLine();
   });
   connect(addNamed("mnuTimer", "唱題ﾀｲﾏｰ(&C)"), &QAction::triggered, this, &FrmMain::openTimer);
+  // Its check mark is the diary's mode, set by render(); a click only asks for the other one.
+  holidaysByLaw_ = addNamed("mnuHolidaysByLaw", "祝日を法律どおりに表示(&H)");
+  holidaysByLaw_->setCheckable(true);
+  connect(holidaysByLaw_, &QAction::triggered, this, [this](bool checked) {
+    forward([&] { handlers_.holidayMode(diary_, checked ? HolidayMode::Law : HolidayMode::Table); });
+  });
   startAtThisMonth_ = addNamed("mnuStartAtThisMonth", "起動時は今月を表示(&O)");
   startAtThisMonth_->setCheckable(true);
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
@@ -443,6 +452,7 @@ void FrmMain::forward(F&& call) {
 
 void FrmMain::render() {
   const MonthPage& page = diary_.page;
+  holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
   setLabelText(lblYYYYMM_, textOr(page.caption, kSampleCaption));
   setLabelText(lblTukiKeiTime_, textOr(page.totalTime, kSampleTotalTime));
   setLabelText(lblTukiKeiHen_, textOr(page.totalRepetitions, kSampleTotalRepetitions));

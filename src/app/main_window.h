@@ -64,6 +64,7 @@ class FrmMain : public QMainWindow {
     std::function<void(Diary&)> about;                   // openAbout
     std::function<void(Diary&)> thisMonth;               // showThisMonth: 今月, Home
     std::function<void(Diary&, StartMonth)> startMonth;  // chooseStartMonth: 起動時は今月を表示
+    std::function<void(Diary&, HolidayMode)> holidayMode;  // setHolidayMode, 祝日を法律どおりに表示
   };
   static Handlers defaultHandlers();
 
@@ -115,6 +116,7 @@ class FrmMain : public QMainWindow {
   QAction* startAtThisMonth_ = nullptr;
   QTimer* todayRefresh_ = nullptr;
   TimerWindow* timer_ = nullptr;
+  QAction* holidaysByLaw_ = nullptr;
 };
 
 }  // namespace nuvelo::ui

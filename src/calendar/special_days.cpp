@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "common/failure.h"
 #include "common/text.h"
@@ -142,14 +143,14 @@ void SpecialDays::rebuildholidayList_(std::int16_t year) {
 }
 
 // Its messages carry the name Aniv_SET.
-bool SpecialDays::anniversaryLabel(std::u32string_view cym, int d, std::u32string& label, Messages& messages) {
+bool SpecialDays::labelOfRows(std::u32string_view cym, int d, std::u32string& label, Messages& messages, int rows) {
   bool found = false;
   guarded(messages, U"記念日ｾｯﾄｴﾗｰ Aniv_SET", [&] {
     const std::int16_t year = yearShown(cym);
     if (tableState_ == 1) fillTable();
     applyEquinoxRule(year);
     const LookupKey key(cym, d);
-    for (const Row& row : table_) {
+    for (const Row& row : std::span(table_).first(static_cast<std::size_t>(rows))) {
       // A row without a label (the equinox rows before any fill) is no special day.
       if (row.key != key.view() || row.label.empty()) continue;
       std::size_t end = row.label.size();

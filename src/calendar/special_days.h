@@ -16,6 +16,8 @@ class SpecialDays {
  public:
   static constexpr int kTableRows = 37;
   static constexpr int kHolidays = 14;
+  // Rows 1 to 27 are the diary's own anniversaries, the rest national holidays.
+  static constexpr int kAnniversaryRows = 27;
   // Rows (counted from 1) whose keys the equinox rule writes for the year shown.
   static constexpr int kSpringRow = 29;
   static constexpr int kAutumnRow = 33;
@@ -26,7 +28,15 @@ class SpecialDays {
   // True when day d of the month in `yearMonth` has a label; `label` then
   // holds it filled with full-width spaces to 16 characters. Otherwise false
   // and `label` is left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET".
-  bool anniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages);
+  bool anniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages) {
+    return labelOfRows(yearMonth, d, label, messages, kTableRows);
+  }
+
+  // The same, but only over the diary's own anniversaries (rows 1 to
+  // kAnniversaryRows), leaving out the national holidays of the table.
+  bool diaryAnniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages) {
+    return labelOfRows(yearMonth, d, label, messages, kAnniversaryRows);
+  }
 
   // True when day d is a national holiday of the table. Failures show
   // "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.
@@ -42,6 +52,7 @@ class SpecialDays {
   std::int16_t tableState() const { return tableState_; }
 
  private:
+  bool labelOfRows(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages, int rows);
   void fillTable();
   void applyEquinoxRule(std::int16_t year);
   void rebuildholidayList_(std::int16_t year);

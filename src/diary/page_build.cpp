@@ -1,6 +1,10 @@
 // Start-up and the page build: the routines whose messages carry the names
 // Form_Load (start-up) and GetDB_SET (the build and the start-up's file steps).
 
+#include <array>
+#include <vector>
+
+#include "calendar/holiday_law.h"
 #include "common/failure.h"
 #include "common/field_padding.h"
 #include "diary/diary.h"
@@ -24,6 +28,43 @@ namespace {
 
 constexpr char32_t kBuildFailure[] = U"DB一般ｴﾗｰ GetDB_SET";
 
+LineColour weekdayColour(int w) {
+  if (w == 1) return LineColour::Red;
+  if (w == 7) return LineColour::Blue;
+  return LineColour::Black;
+}
+
+// The fixed table: any of its rows labels the day, its holidays are red and
+// a holiday on a Sunday carries the red to the next day.
+void markByTable(Diary& diary, std::u32string_view ym, int d, bool noteBlank, PageDay& day, bool& carry) {
+  SpecialDays& table = diary.state.specialDays;
+  std::u32string label(16, kFullSpace);
+  if (noteBlank && table.anniversaryLabel(ym, d, label, diary.messages)) day.label = fullWidthFilled(label, 16);
+  day.colour = weekdayColour(day.weekday);
+  if (table.isNationalHoliday(ym, d, diary.messages) || carry) {
+    day.colour = LineColour::Red;
+    carry = (day.weekday == 1);
+  }
+}
+
+// The law of the year shown: the diary's own anniversaries label first, then
+// the holiday's name; substitute and citizens' holidays are red unlabelled.
+void markByLaw(Diary& diary, std::u32string_view ym, int d, bool noteBlank, const LawHoliday* holiday, PageDay& day) {
+  std::u32string label(16, kFullSpace);
+  if (noteBlank) {
+    if (diary.state.specialDays.diaryAnniversaryLabel(ym, d, label, diary.messages))
+      day.label = fullWidthFilled(label, 16);
+    else if (holiday && holiday->kind == HolidayKind::Named)
+      day.label = fullWidthFilled(holiday->name, 16);
+  }
+  day.colour = holiday ? LineColour::Red : weekdayColour(day.weekday);
+}
+
+std::vector<LawHoliday> lawHolidaysIn(std::int64_t year) {
+  if (year < kFirstLawYear || year > kLastLawYear) return {};
+  return lawHolidaysOf(static_cast<int>(year));
+}
+
 void buildPage(Diary& diary) {
   DiaryState& s = diary.state;
   MonthPage& page = diary.page;
@@ -41,6 +82,11 @@ void buildPage(Diary& diary) {
   const double rate = valueOf(s.rate);
   std::int64_t minuteTotal = 0;
   bool carry = false;
+  const std::vector<LawHoliday> lawYear =
+      s.options.holidays == HolidayMode::Law ? lawHolidaysIn(y) : std::vector<LawHoliday>{};
+  std::array<const LawHoliday*, 32> lawDays{};
+  for (const LawHoliday& h : lawYear)
+    if (h.month == m) lawDays.at(static_cast<std::size_t>(h.day)) = &h;
   for (int d = 1; d <= days; ++d) {
     const int w = weekday(y, m, d);
     if (w == 0) throw Failure("no weekday for " + toUtf8(ym) + " day " + std::to_string(d));
@@ -52,17 +98,11 @@ void buildPage(Diary& diary) {
     day.repetitions = repetitions(valueOf(rec.Minutes), rate);
     day.note = fullWidthFilled(rec.Note, 16);
     day.label.clear();
-    std::u32string label(16, kFullSpace);
-    if (isBlankText(rec.Note.str()) && s.specialDays.anniversaryLabel(ym, d, label, diary.messages))
-      day.label = fullWidthFilled(label, 16);
-
-    day.colour = LineColour::Black;
-    if (w == 1) day.colour = LineColour::Red;
-    if (w == 7) day.colour = LineColour::Blue;
-    if (s.specialDays.isNationalHoliday(ym, d, diary.messages) || carry) {
-      day.colour = LineColour::Red;
-      carry = (w == 1);
-    }
+    const bool noteBlank = isBlankText(rec.Note.str());
+    if (s.options.holidays == HolidayMode::Law)
+      markByLaw(diary, ym, d, noteBlank, lawDays[static_cast<std::size_t>(d)], day);
+    else
+      markByTable(diary, ym, d, noteBlank, day, carry);
     minuteTotal += integerValueOf(day.minutes);
   }
   writeMonthTotals(page, minuteTotal, rate);
@@ -96,6 +136,8 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     diary.closeMainWindow();
     return false;
   }
+  // New diaries follow the law; the mode is in force only once the file holds it.
+  if (writeHolidayMode(s.folder, HolidayMode::Law)) s.options.holidays = HolidayMode::Law;
   rebuildMonthPage(diary);
   diary.messages.show(MessageKind::Information, U"さぁ、大勝利していきましょう！！");
   return false;

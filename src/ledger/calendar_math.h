@@ -6,9 +6,9 @@ namespace nuvelo {
 // The years the diary's calendar covers: the settings dialog accepts them and
 // the cumulative totals count them.
 inline constexpr int kFirstDiaryYear = 1972;
-inline constexpr int kLastDiaryYear = 2032;
+inline constexpr int kLastDiaryYear = 2099;
 
-// Gregorian rule; for 1972-2032 it names exactly every fourth year from 1972.
+// Gregorian rule: 2100, which ▲ can reach, has a 28-day February.
 constexpr bool isLeapYear(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 constexpr int daysInYear(long long y) { return isLeapYear(y) ? 366 : 365; }

@@ -69,6 +69,73 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{U"199901", 26, U"ＶＥＺの日", Black}, DayCase{U"200101", 15, U"成人の日", Red},
                       DayCase{U"202312", 23, U"天皇誕生日", Red}, DayCase{U"199812", 11, U"ぺるりんの誕生日", Black}));
 
+class YearsAheadPage : public DiaryOnTempFolder {};
+
+// The years after 2032, paged to with ▲ as a user keeping the diary would.
+struct YearAheadCase {
+  int year;
+  int februaryDays;
+  int firstOfFebruary;  // weekday, 1 = Sunday
+  int spring, autumn;
+};
+
+void PrintTo(const YearAheadCase& c, std::ostream* os) { *os << c.year; }
+
+class YearsAhead : public DiaryOnTempFolder, public ::testing::WithParamInterface<YearAheadCase> {
+ protected:
+  void step(int times) {
+    for (int i = 0; i < times; ++i) stepMonth(diary, Step::Next);
+  }
+  int visibleLines() const {
+    int n = 0;
+    for (int d = 1; d <= 31; ++d) n += diary.page.day(d).visible ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_P(YearsAhead, FebruaryAndTheEquinoxesReachedByNext) {
+  const YearAheadCase& c = GetParam();
+  const std::u32string year = decimalText(c.year);
+  show(year + U"01");
+  step(1);
+  ASSERT_EQ(diary.page.caption, year + U"年 2月度");
+  EXPECT_EQ(diary.state.daysInMonth, c.februaryDays);
+  EXPECT_EQ(visibleLines(), c.februaryDays);
+  EXPECT_EQ(diary.page.day(1).weekday, c.firstOfFebruary);
+
+  step(1);
+  ASSERT_EQ(diary.page.caption, year + U"年 3月度");
+  EXPECT_EQ(note(c.spring), noteColumn(U"春分の日"));
+  EXPECT_EQ(colour(c.spring), Red);
+  for (int d : {c.spring - 1, c.spring + 1}) EXPECT_EQ(note(d), noteColumn(U"")) << d;
+
+  step(6);
+  ASSERT_EQ(diary.page.caption, year + U"年 9月度");
+  EXPECT_EQ(note(c.autumn), noteColumn(U"秋分の日"));
+  EXPECT_EQ(colour(c.autumn), Red);
+  for (int d : {c.autumn - 1, c.autumn + 1}) EXPECT_EQ(note(d), noteColumn(U"")) << d;
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+// 2096 has its spring day on the 19th; 2099-02-01 is a Sunday.
+INSTANTIATE_TEST_SUITE_P(Years, YearsAhead,
+                         ::testing::Values(YearAheadCase{2033, 28, 3, 20, 23}, YearAheadCase{2096, 29, 4, 19, 22},
+                                           YearAheadCase{2099, 28, 1, 20, 23}));
+
+TEST_F(YearsAheadPage, February2100ReachedByNextHasTwentyEightDays) {
+  show(U"209912");
+  stepMonth(diary, Step::Next);
+  stepMonth(diary, Step::Next);
+  ASSERT_EQ(diary.page.caption, U"2100年 2月度");
+  EXPECT_EQ(diary.state.daysInMonth, 28);
+  EXPECT_FALSE(diary.page.day(29).visible);
+  EXPECT_EQ(diary.page.day(1).weekday, 2);  // Monday
+  EXPECT_EQ(diary.page.day(28).weekday, 1);
+  stepMonth(diary, Step::Next);
+  EXPECT_EQ(diary.page.day(1).weekday, 2) << "1 March 2100 follows a 28-day February";
+  EXPECT_TRUE(messages.entries.empty());
+}
+
 class SpecialDayPage : public DiaryOnTempFolder {};
 
 TEST_F(SpecialDayPage, OwnNoteOnAHolidayWinsButTheDayStaysRed) {

@@ -285,6 +285,19 @@ TEST(LedgerImport, NewMonthIsAppendedAsAWholeBlock) {
   EXPECT_EQ(readBytes(f.ledger(1998)), before + monthBlock(1998, 1, {{31, {U"  7", U""}}}));
 }
 
+TEST(LedgerImport, TheWholeCalendarRangeIsAccepted) {
+  LedgerFolder f;
+  const ToolRun r = importText("date,minutes,note\n1972-01-01,1,\n2033-02-28,2,\n2096-02-29,3,\n2099-12-31,4,\n", f);
+  EXPECT_EQ(r.exit, 0) << r.out;
+  EXPECT_EQ(readBytes(f.ledger(2033)), monthBlock(2033, 2, {{28, {U"  2", U""}}}));
+  EXPECT_EQ(readBytes(f.ledger(2096)), monthBlock(2096, 2, {{29, {U"  3", U""}}}));
+  EXPECT_EQ(readBytes(f.ledger(2099)), monthBlock(2099, 12, {{31, {U"  4", U""}}}));
+  const ToolRun exported = runTool({"export", "--format", "json", f.path().string()});
+  EXPECT_EQ(exported.exit, 0) << exported.err;
+  for (const char* date : {"1972-01-01", "2033-02-28", "2096-02-29", "2099-12-31"})
+    EXPECT_NE(exported.out.find(date), std::string::npos) << date;
+}
+
 TEST(LedgerImport, DryRunWritesNothing) {
   LedgerFolder f;
   const ToolRun r = importText("date,minutes,note\n1998-12-05,45,\n1997-01-01,1,\n", f, true);
@@ -300,9 +313,10 @@ struct RefusedLine {
 };
 
 const RefusedLine kRefusedLines[] = {
-    {"ImpossibleDate", "1998-02-29,10,", "date \"1998-02-29\" is not a day YYYY-MM-DD of 1972-2032"},
+    {"ImpossibleDate", "1998-02-29,10,", "date \"1998-02-29\" is not a day YYYY-MM-DD of 1972-2099"},
     {"DateWithoutDashes", "19981205,10,", "date \"19981205\""},
-    {"DateBeyondCalendar", "2033-01-01,10,", "date \"2033-01-01\""},
+    {"DateBeyondCalendar", "2100-01-01,10,", "date \"2100-01-01\""},
+    {"DateBeforeCalendar", "1971-12-31,10,", "date \"1971-12-31\""},
     {"ThousandMinutes", "1998-12-05,1000,", str(kMinutesRange)},
     {"NegativeMinutes", "1998-12-05,-5,", str(kMinutesRange)},
     {"LetterInMinutes", "1998-12-05,12a,", str(kMinutesInvalid)},

@@ -361,9 +361,12 @@ class SettingsDialogTest : public QObject {
     QVERIFY(messages.entries[0].text == U"さぁ、大勝利していきましょう！！");
     std::string fill;
     for (int i = 0; i < 8; ++i) fill += "\x81\x40";  // full-width spaces in Shift_JIS
+    // The four keys of the dialog, then the holiday mode of a new diary.
     const std::string expected = "[PERN]\r\nNAME=\x82\xA0\x82\xA2\x82\xA4\x82\xA6" + fill +
-                                 "\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
+                                 "\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n" +
+                                 "[NUVELO]\r\nHOLIDAYS=LAW\r\n";
     QCOMPARE(fileBytes(folder.path() / "NUVELO.INI"), expected);
+    QVERIFY(diary.state.options.holidays == nuvelo::HolidayMode::Law);
   }
 };
 

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TotalsCase{"NoFiles", {}, U"3000", U"【累計】\r\n0時間 0分\r\n0遍"},
         TotalsCase{"SummedOverYearsIncludingBothEnds",
-                   {{1972, U"500", 1}, {2032, U"225", 1}},
+                   {{1972, U"500", 1}, {2099, U"225", 1}},
                    U"3000",
                    U"【累計】\r\n12時間 5分\r\n36,250遍"},
         // 138 / 60 * 3000 lies just below 6900 in double precision; the exact count is 6900.
@@ -99,9 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                    U"    ",
                    U"【累計】\r\n12時間 5分\r\n0遍"},
         TotalsCase{"YearsOutsideTheCalendarIgnored",
-                   {{1971, U"999", 10}, {2033, U"999", 10}, {1980, U"  6", 1}},
+                   {{1971, U"999", 10}, {2100, U"999", 10}, {1980, U"  6", 1}},
                    U"3000",
                    U"【累計】\r\n0時間 6分\r\n300遍"},
+        // The years after the old bound of 2032 count up to 2099; 2100 does not.
+        TotalsCase{"YearsAfter2032Count",
+                   {{2033, U" 40", 1}, {2099, U" 20", 1}, {2100, U"999", 10}},
+                   U"3000",
+                   U"【累計】\r\n1時間 0分\r\n3,000遍"},
         TotalsCase{
             "LeapYearCountsAll366Days", {{2000, U"600", 366}}, U"3000", U"【累計】\r\n3660時間 0分\r\n10,980,000遍"},
         TotalsCase{"RecordsBeyondTheYearsDaysIgnored",
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    U"3000",
                    U"【累計】\r\n0時間 30分\r\n1,500遍"},
         TotalsCase{"Exactly32768Hours", exactly32768Hours(), U"3000", U"【累計】\r\n32768時間 0分\r\n98,304,000遍"},
-        TotalsCase{"EveryYearFull", everyYearFull(U"960"), U"3000", U"【累計】\r\n356496時間 0分\r\n1,069,488,000遍"}),
+        TotalsCase{"EveryYearFull", everyYearFull(U"960"), U"3000", U"【累計】\r\n748032時間 0分\r\n2,244,096,000遍"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuikeiFolder, MissingLedgerFolderGivesZeroAndCreatesNothing) {

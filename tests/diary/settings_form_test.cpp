@@ -24,7 +24,7 @@ using testing::TempFolder;
 const std::u32string kNoName = U"氏名が未入力です";
 const std::u32string kNoYearMonth = U"記帳年月が未入力です";
 const std::u32string kBadYear = U"記帳年月の「年」に不正な値が含まれています。入力例:1998(半角)";
-const std::u32string kYearRange = U"1972年より過去年もしくは2033年以降の年が入力されています";
+const std::u32string kYearRange = U"1972年より過去年もしくは2100年以降の年が入力されています";
 const std::u32string kBadMonth = U"記帳年月の「月」に不正な値が含まれています。入力例:12(半角)";
 const std::u32string kMonthRange = U"不正な月が入力されています。入力例:12(半角)";
 const std::u32string kNoRhythm = U"一時間当たりの遍数が未入力です";
@@ -117,9 +117,10 @@ const CheckCase kCheckCases[] = {
     {"year_with_sign", U"あ", U"+998", U"12", U"3000", kBadYear},
     {"year_1971", U"あ", U"1971", U"12", U"3000", kYearRange},
     {"year_1972", U"あ", U"1972", U"3", U"3000", std::nullopt, U"197203", U"3000"},
-    {"year_2032", U"あ", U"2032", U"12", U"3000", std::nullopt, U"203212", U"3000"},
-    {"year_2033", U"あ", U"2033", U"12", U"3000", kYearRange},
-    {"year_range_before_month_characters", U"あ", U"2033", U"1x", U"3000", kYearRange},
+    {"year_2033", U"あ", U"2033", U"1", U"3000", std::nullopt, U"203301", U"3000"},
+    {"year_2099", U"あ", U"2099", U"12", U"3000", std::nullopt, U"209912", U"3000"},
+    {"year_2100", U"あ", U"2100", U"1", U"3000", kYearRange},
+    {"year_range_before_month_characters", U"あ", U"2100", U"1x", U"3000", kYearRange},
     {"month_with_letter", U"あ", U"1998", U"1x", U"3000", kBadMonth},
     {"month_with_leading_space", U"あ", U"1998", U" 1", U"3000", kBadMonth},
     {"month_in_full_width_digit", U"あ", U"1998", U"１", U"3000", kBadMonth},

@@ -1,0 +1,182 @@
+// National holidays in the two modes, through the real page build: the fixed
+// table with its carry, and the law of the year shown.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/sjis.h"
+#include "diary/month_store.h"
+#include "support/diary_fixture.h"
+
+namespace nuvelo::testing {
+namespace {
+
+constexpr auto Black = LineColour::Black;
+constexpr auto Red = LineColour::Red;
+constexpr auto Blue = LineColour::Blue;
+
+struct Marking {
+  const char32_t* label;  // what the note column shows, before its fill; empty for nothing
+  LineColour colour;
+};
+
+// One day, as each mode marks it.
+struct BothModesCase {
+  const char32_t* yearMonth;
+  int day;
+  Marking table;
+  Marking law;
+};
+
+void PrintTo(const BothModesCase& c, std::ostream* os) { *os << toUtf8(c.yearMonth) << "-" << c.day; }
+
+class BothModes : public DiaryOnTempFolder, public ::testing::WithParamInterface<BothModesCase> {
+ protected:
+  void expectMarking(HolidayMode mode, const Marking& expected) {
+    const BothModesCase& c = GetParam();
+    diary.state.options.holidays = mode;
+    show(c.yearMonth);
+    const char* name = mode == HolidayMode::Law ? "law" : "table";
+    EXPECT_TRUE(messages.entries.empty()) << name;
+    EXPECT_EQ(note(c.day), noteColumn(expected.label)) << name;
+    EXPECT_EQ(colour(c.day), expected.colour) << name;
+  }
+};
+
+TEST_P(BothModes, LabelAndColour) {
+  expectMarking(HolidayMode::Table, GetParam().table);
+  expectMarking(HolidayMode::Law, GetParam().law);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    January2027, BothModes,
+    ::testing::Values(BothModesCase{U"202701", 1, {U"元日　新年勤行会", Red}, {U"元日　新年勤行会", Red}},
+                      BothModesCase{U"202701", 2, {U"新年勤行会", Blue}, {U"新年勤行会", Blue}},
+                      BothModesCase{U"202701", 3, {U"新年勤行会", Red}, {U"新年勤行会", Red}},  // a Sunday
+                      BothModesCase{U"202701", 11, {U"", Black}, {U"成人の日", Red}},           // second Monday
+                      BothModesCase{U"202701", 15, {U"成人の日", Red}, {U"", Black}},
+                      BothModesCase{U"202701", 26, {U"ＶＥＺの日", Black}, {U"ＶＥＺの日", Black}}));
+
+// The citizens' holiday between 敬老の日 on the 21st and 秋分の日 on the 23rd.
+INSTANTIATE_TEST_SUITE_P(
+    September2009, BothModes,
+    ::testing::Values(BothModesCase{U"200909", 12, {U"竜ノ口の法難の日", Blue}, {U"竜ノ口の法難の日", Blue}},
+                      BothModesCase{U"200909", 15, {U"敬老の日", Red}, {U"", Black}},
+                      BothModesCase{U"200909", 21, {U"", Black}, {U"敬老の日", Red}},
+                      BothModesCase{U"200909", 22, {U"", Black}, {U"", Red}},
+                      BothModesCase{U"200909", 23, {U"秋分の日", Red}, {U"秋分の日", Red}},
+                      BothModesCase{U"200909", 24, {U"", Black}, {U"", Black}}));
+
+// Ten days off from Saturday 27 April to Monday 6 May.
+INSTANTIATE_TEST_SUITE_P(
+    AprilMay2019, BothModes,
+    ::testing::Values(
+        BothModesCase{U"201904", 26, {U"", Black}, {U"", Black}},
+        BothModesCase{U"201904", 27, {U"", Blue}, {U"", Blue}},
+        BothModesCase{U"201904", 28, {U"立宗の日", Red}, {U"立宗の日", Red}},
+        BothModesCase{U"201904", 29, {U"緑の日", Red}, {U"昭和の日", Red}},
+        BothModesCase{U"201904", 30, {U"", Black}, {U"", Red}},
+        BothModesCase{U"201905", 1, {U"", Black}, {U"天皇の即位の日", Red}},
+        BothModesCase{U"201905", 2, {U"", Black}, {U"", Red}},
+        BothModesCase{U"201905", 3, {U"憲法記念日　ｒｕｒｉの日", Red}, {U"憲法記念日　ｒｕｒｉの日", Red}},
+        BothModesCase{U"201905", 4, {U"", Blue}, {U"みどりの日", Red}},
+        BothModesCase{U"201905", 5, {U"こどもの日　ｒｕｒｉ後継者の日", Red}, {U"こどもの日　ｒｕｒｉ後継者の日", Red}},
+        BothModesCase{U"201905", 6, {U"", Red}, {U"", Red}},  // carry / substitute
+        BothModesCase{U"201905", 7, {U"", Black}, {U"", Black}}));
+
+// The Olympic year moved 海の日 and スポーツの日 to the 23rd and 24th.
+INSTANTIATE_TEST_SUITE_P(
+    July2020, BothModes,
+    ::testing::Values(BothModesCase{U"202007", 19, {U"女子青年部結成記念日", Red}, {U"女子青年部結成記念日", Red}},
+                      BothModesCase{U"202007", 20, {U"海の日", Red}, {U"", Black}},
+                      BothModesCase{U"202007", 23, {U"", Black}, {U"海の日", Red}},
+                      BothModesCase{U"202007", 24, {U"", Black}, {U"スポーツの日", Red}},
+                      BothModesCase{U"202007", 25, {U"", Blue}, {U"", Blue}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Showa, BothModes,
+    ::testing::Values(BothModesCase{U"197512", 11, {U"ぺるりんの誕生日", Black}, {U"ぺるりんの誕生日", Black}},
+                      BothModesCase{U"197512", 23, {U"天皇誕生日", Red}, {U"", Black}},
+                      BothModesCase{U"197504", 28, {U"立宗の日", Black}, {U"立宗の日", Black}},
+                      BothModesCase{U"197504", 29, {U"緑の日", Red}, {U"天皇誕生日", Red}},
+                      BothModesCase{U"197504", 30, {U"", Black}, {U"", Black}}));
+
+// The table's own example: Sunday 3 May carries to the 4th; under the law the
+// 4th is a holiday too.
+INSTANTIATE_TEST_SUITE_P(
+    May1998, BothModes,
+    ::testing::Values(
+        BothModesCase{U"199805", 3, {U"憲法記念日　ｒｕｒｉの日", Red}, {U"憲法記念日　ｒｕｒｉの日", Red}},
+        BothModesCase{U"199805", 4, {U"", Red}, {U"", Red}},
+        BothModesCase{U"199805", 5, {U"こどもの日　ｒｕｒｉ後継者の日", Red}, {U"こどもの日　ｒｕｒｉ後継者の日", Red}},
+        BothModesCase{U"199805", 6, {U"", Black}, {U"", Black}}));
+
+// More of the law's years: renamed and moved days, one-off days, the
+// substitute after a moved holiday, and the years after 2032.
+INSTANTIATE_TEST_SUITE_P(
+    LawYears, BothModes,
+    ::testing::Values(BothModesCase{U"201510", 12, {U"大御本尊御図顕の日", Black}, {U"大御本尊御図顕の日", Red}},
+                      BothModesCase{U"202710", 10, {U"体育の日", Red}, {U"", Red}},  // a Sunday
+                      BothModesCase{U"202710", 11, {U"", Red}, {U"スポーツの日", Red}},
+                      BothModesCase{U"202712", 23, {U"天皇誕生日", Red}, {U"", Black}},
+                      BothModesCase{U"198902", 24, {U"", Black}, {U"昭和天皇の大喪の礼", Red}},
+                      BothModesCase{U"199306", 9, {U"", Black}, {U"皇太子徳仁親王の結婚の儀", Red}},
+                      BothModesCase{U"202108", 8, {U"", Red}, {U"山の日", Red}},
+                      BothModesCase{U"202108", 9, {U"", Black}, {U"", Red}},
+                      BothModesCase{U"203302", 23, {U"", Black}, {U"天皇誕生日", Red}},
+                      BothModesCase{U"203303", 21, {U"", Red}, {U"", Red}},  // after the equinox on a Sunday
+                      BothModesCase{U"209909", 22, {U"", Black}, {U"", Red}},
+                      BothModesCase{U"209909", 23, {U"秋分の日", Red}, {U"秋分の日", Red}},
+                      BothModesCase{U"209602", 23, {U"", Black}, {U"天皇誕生日", Red}},
+                      // Beyond the law's years the diary's own days are still marked.
+                      BothModesCase{U"210001", 1, {U"元日　新年勤行会", Red}, {U"元日　新年勤行会", Black}}));
+
+class LawPage : public DiaryOnTempFolder {
+ protected:
+  LawPage() { diary.state.options.holidays = HolidayMode::Law; }
+};
+
+TEST_F(LawPage, OwnNoteOnAHolidayWinsButTheDayStaysRed) {
+  writeMonth(U"202701", std::map<int, std::u32string>{{11, U"成人式"}});
+  show(U"202701");
+  EXPECT_EQ(note(11), noteColumn(U"成人式"));
+  EXPECT_EQ(colour(11), Red);
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(LawPage, TheHolidaysNameIsSavedAsTheNoteAtTheNextSave) {
+  show(U"202701");
+  record(5, U"3");  // too short for an encouragement
+  ASSERT_TRUE(messages.entries.empty());
+  const std::string bytes = ledgerBytes(2027);
+  ASSERT_EQ(bytes.size(), 31 * kRecordBytes);
+  const auto noteOf = [&](int d) {
+    return sjis::decode(bytes.substr(static_cast<std::size_t>(d - 1) * kRecordBytes + 5, 32));
+  };
+  EXPECT_EQ(noteOf(11), noteColumn(U"成人の日"));
+  EXPECT_EQ(noteOf(15), noteColumn(U"")) << "no longer a holiday: nothing to save";
+
+  // Read back in table mode, the 11th now has a note of its own.
+  diary.state.options.holidays = HolidayMode::Table;
+  show(U"202701");
+  EXPECT_EQ(note(11), noteColumn(U"成人の日"));
+  EXPECT_EQ(colour(11), Black);
+  EXPECT_EQ(note(15), noteColumn(U"成人の日"));
+}
+
+TEST_F(LawPage, SteppingIntoAnotherYearFollowsThatYearsLaw) {
+  show(U"199912");
+  EXPECT_EQ(note(23), noteColumn(U"天皇誕生日"));
+  stepMonth(diary, Step::Next);
+  EXPECT_EQ(note(10), noteColumn(U"成人の日"));  // 2000: the second Monday
+  EXPECT_EQ(note(15), noteColumn(U""));
+  EXPECT_EQ(colour(15), Blue);
+  for (int i = 0; i < 11; ++i) stepMonth(diary, Step::Next);
+  EXPECT_EQ(note(23), noteColumn(U"天皇誕生日"));
+  EXPECT_EQ(colour(23), Red) << "a holiday on a Saturday is red";
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+}  // namespace
+}  // namespace nuvelo::testing
