@@ -69,6 +69,19 @@ void buildPage(Diary& diary) {
   page.builtForRealMonth = (m >= 1 && m <= 12);
 }
 
+// A FIFO, socket or device named NUVELO.INI is a broken settings file, never
+// a first run, which would replace it. A folder of that name stays a first run.
+bool settingsPathHoldsNoFile(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(settingsPath(folder), ec);  // looks, never opens
+  return fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st);
+}
+
+void endWithBrokenSettings(Diary& diary) {
+  diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
+  diary.closeMainWindow();
+}
+
 // The folder and the settings; false when the page must not be built.
 bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   DiaryState& s = diary.state;
@@ -82,11 +95,14 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     s.rate = readSetting(s.folder, "RIZUMU");
     s.options = readDiaryOptions(s.folder);
     if (!readsAsNumber(s.yearMonth)) {
-      diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
-      diary.closeMainWindow();
+      endWithBrokenSettings(diary);
       return false;
     }
     return true;
+  }
+  if (settingsPathHoldsNoFile(s.folder)) {
+    endWithBrokenSettings(diary);
+    return false;
   }
   // First run: the settings dialog, then the page and the welcome.
   if (diary.windows.askSettings(diary) == SettingsResult::Cancelled) {
