@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <filesystem>
 
 #include "app/qt_windows.h"
+#include "app/single_diary.h"
 #include "app/startup.h"
 #include "widgets/widgets.h"
 
@@ -11,10 +13,16 @@ int main(int argc, char** argv) {
   (void)argc;
 
   nuvelo::ui::QtMessages messages;
+  // The folder the diary keeps its files in is held for the whole run, before
+  // anything in it is read.
+  std::error_code ec;
+  nuvelo::ui::SingleDiary single(std::filesystem::current_path(ec));
+  if (const auto status = nuvelo::ui::exitStatusOf(single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
   auto window = nuvelo::ui::startUp(diary, &windows);
   if (!window) return 0;
+  single.setWindow(window.get());
   messages.setParent(window.get());
   messages.setBeforeShow([w = window.get()] { w->render(); });
   windows.setBeforeEntry([w = window.get()] { w->render(); });

@@ -47,15 +47,9 @@ QColor lineColour(LineColour c) {
   return QColor(0, 0, 0);
 }
 
-// The design-time texts, shown only where a page build never reached.
-const QString kSampleCaption = QStringLiteral("1998年12月度");
-const QString kSampleLine = QStringLiteral(" 1 月 120分 13000編 あいうえおかきくけこさしすせそた");
-const QString kSampleTotalTime = QStringLiteral("月計 999時間 59分");
-const QString kSampleTotalRepetitions = QStringLiteral("月計100000偏");
-
-QString textOr(const std::optional<std::u32string>& text, const QString& sample) {
-  return text ? toQString(*text) : sample;
-}
+// What a page build never reached stays empty: after a failed start-up the
+// window's design-time sample figures would read as records the user never made.
+QString textOf(const std::optional<std::u32string>& text) { return text ? toQString(*text) : QString(); }
 
 QString arrayName(const char* base, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index); }
 
@@ -80,10 +74,10 @@ QLabel* boxLabel(QWidget* parent, const QString& objectName, const QRect& geomet
   return l;
 }
 
-// The caption text is also what a screen reader reads.
+// The caption text is also what a screen reader reads; an empty label reads its tooltip.
 void setLabelText(QLabel* l, const QString& text) {
   l->setText(text);
-  l->setAccessibleName(text);
+  l->setAccessibleName(text.isEmpty() ? l->toolTip() : text);
 }
 
 // Three adjacent blocks, blue, yellow and red: the program's emblem.
@@ -453,13 +447,13 @@ void FrmMain::forward(F&& call) {
 void FrmMain::render() {
   const MonthPage& page = diary_.page;
   holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
-  setLabelText(lblYYYYMM_, textOr(page.caption, kSampleCaption));
-  setLabelText(lblTukiKeiTime_, textOr(page.totalTime, kSampleTotalTime));
-  setLabelText(lblTukiKeiHen_, textOr(page.totalRepetitions, kSampleTotalRepetitions));
+  setLabelText(lblYYYYMM_, textOf(page.caption));
+  setLabelText(lblTukiKeiTime_, textOf(page.totalTime));
+  setLabelText(lblTukiKeiHen_, textOf(page.totalRepetitions));
   for (int d = 1; d <= 31; ++d) {
     DayLabel* l = days_[static_cast<std::size_t>(d)];
     const PageDay& day = page.day(d);
-    setLabelText(l, day.written ? toQString(dayLineText(d, day)) : kSampleLine);
+    setLabelText(l, day.written ? toQString(dayLineText(d, day)) : QString());
     l->setTextColour(lineColour(day.colour));
     l->setVisible(day.visible);
     l->setToday(day.today);

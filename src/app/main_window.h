@@ -71,7 +71,7 @@ class FrmMain : public QMainWindow {
   explicit FrmMain(Diary& diary, Handlers handlers = defaultHandlers(), QWidget* parent = nullptr);
 
   // Redraws caption, day lines and totals from diary.page; what the page has
-  // not written yet shows the design-time texts.
+  // not written (a build that failed or never ran) shows empty.
   void render();
 
   QWidget* clientArea() const { return client_; }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -135,9 +136,25 @@ fs::path folderArgument(const std::vector<std::string>& positional, std::size_t 
   return positional.size() > at ? fs::path(positional[at]) : fs::path(".");
 }
 
+// Whole or decimal seconds, up to three places: "0", "10", "2.5".
+std::chrono::milliseconds secondsArgument(const std::string& option, const std::string& v) {
+  const std::size_t dot = v.find('.');
+  const std::string whole = v.substr(0, dot), fraction = dot == std::string::npos ? "" : v.substr(dot + 1);
+  auto digits = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const bool shape = !whole.empty() && whole.size() <= 6 && digits(whole) &&
+                     (dot == std::string::npos || (!fraction.empty() && fraction.size() <= 3 && digits(fraction)));
+  if (!shape)
+    throw UsageError{option + " には秒数が要ります / " + option + " needs a number of seconds, not \"" + v + "\""};
+  const std::string millis = (fraction + "000").substr(0, 3);
+  return std::chrono::milliseconds(std::stoll(whole) * 1000 + std::stoll(millis));
+}
+
 int importCommand(CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   ImportOptions options;
   line.flag("--dry-run", options.dryRun);
+  line.valued("--wait", [&](const std::string& v) { options.wait = secondsArgument("--wait", v); });
   const auto& positional = line.parse();
   if (positional.empty()) throw UsageError{"CSV ファイルがありません / no CSV file given"};
   options.folder = folderArgument(positional, 1);

@@ -9,7 +9,7 @@ const char kMainHelp[] =
     "使い方 / Usage:\n"
     "  nuvelo-ledger check [FOLDER]\n"
     "  nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER]\n"
-    "  nuvelo-ledger import FILE.csv [--dry-run] [FOLDER]\n"
+    "  nuvelo-ledger import FILE.csv [--dry-run] [--wait SECONDS] [FOLDER]\n"
     "  nuvelo-ledger COMMAND --help\n"
     "\n"
     "FOLDER は NUVELO.INI と REDOZAV のあるフォルダです（省略時は現在のフォルダ）。\n"
@@ -50,22 +50,24 @@ const char kExportHelp[] =
     "終了コード / Exit status: 0 成功 / done, 1 失敗 / failed, 2 使い方の誤り / usage error\n";
 
 const char kImportHelp[] =
-    "使い方 / Usage: nuvelo-ledger import FILE.csv [--dry-run] [FOLDER]\n"
+    "使い方 / Usage: nuvelo-ledger import FILE.csv [--dry-run] [--wait SECONDS] [FOLDER]\n"
     "\n"
     "export の CSV を台帳へ取り込みます。列 date, minutes, note を使い、weekday と repetitions は\n"
     "あっても無視します。各日は入力画面と同じ検査を受け、通らない行は行番号と警告文で報告します。\n"
     "通った日は月ごとに台帳へ書き込み（一つのファイルに一回、安全な置き換え）、月の他の日は\n"
-    "そのまま残ります。\n"
-    "  --dry-run   報告だけして書き込みません\n"
+    "そのまま残ります。取り込みの間は記帳フォルダをロックします（Nuvelo も開いている間ロックします）。\n"
+    "  --dry-run         報告だけして書き込みません\n"
+    "  --wait SECONDS    フォルダが使用中なら、空くまで最大この秒数待ちます（既定 0）\n"
     "\n"
     "Reads a CSV as export writes it into the ledger. The columns date, minutes and note are used;\n"
     "weekday and repetitions are ignored when present. Every day gets the entry dialog's checks;\n"
     "refused lines are reported with their line numbers and the dialog's warning. Accepted days\n"
     "are written month by month (one atomic write a file); the other days of a month keep what\n"
-    "they hold.\n"
-    "  --dry-run   report only, write nothing\n"
+    "they hold. The folder is locked while the import runs (Nuvelo locks it while it is open).\n"
+    "  --dry-run         report only, write nothing\n"
+    "  --wait SECONDS    when the folder is in use, wait at most this long for it (default 0)\n"
     "\n"
     "終了コード / Exit status: 0 すべて取り込み / all imported, 1 拒否された行や失敗あり / lines refused\n"
-    "or failed, 2 使い方の誤り / usage error\n";
+    "or failed, 2 使い方の誤り / usage error, 3 フォルダが使用中 / the folder is in use\n";
 
 }  // namespace nuvelo::ledger_tool

@@ -7,6 +7,7 @@
 
 #include "cli/csv.h"
 #include "common/atomic_file.h"
+#include "common/folder_lock.h"
 #include "common/sjis.h"
 #include "common/text.h"
 #include "diary/day_entry.h"
@@ -79,6 +80,23 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
               std::ostream& err) {
   const fs::path& folder = options.folder;
   if (reportMissingFolder(folder, err)) return kExitFound;
+  // One writer per folder, the diary included, which holds the lock while it
+  // runs. A dry run takes it too: it reads what a writer may be changing.
+  const FolderLock lock(folder, options.wait);
+  if (lock.state() == FolderLock::State::Busy) {
+    err << kProgram << ": この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です / the diary folder "
+        << folder.string() << " is in use by Nuvelo or another nuvelo-ledger; --wait SECONDS waits for it\n";
+    return kExitBusy;
+  }
+  if (!lock.held()) {
+    err << kProgram << ": 記帳フォルダをロックできません / cannot lock the diary folder: " << lock.error().text()
+        << '\n';
+    return kExitFound;
+  }
+  if (!options.dryRun) {
+    removeStaleTemporaryFiles(lock, folder);
+    removeStaleTemporaryFiles(lock, ledgerFolder(folder));
+  }
   const std::string name(csvName);
   std::size_t refused = 0;
   auto refuse = [&](std::size_t line, const std::string& why) {

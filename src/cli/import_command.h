@@ -2,6 +2,7 @@
 // nuvelo-ledger import: days from a CSV as export writes it, checked as the
 // entry dialog checks them and written month by month.
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <string_view>
@@ -13,9 +14,11 @@ namespace nuvelo::ledger_tool {
 struct ImportOptions {
   fs::path folder = ".";
   bool dryRun = false;
+  std::chrono::milliseconds wait{0};  // for the folder lock
 };
-// Reads the CSV text (`csvName` names it in messages), checks every day and
-// writes the accepted ones month by month.
+// Takes the folder lock (waiting for it at most options.wait), reads the CSV
+// text (`csvName` names it in messages), checks every day and writes the
+// accepted ones month by month. kExitBusy while another holds the folder.
 int runImport(std::string_view csvText, std::string_view csvName, const ImportOptions& options, std::ostream& out,
               std::ostream& err);
 

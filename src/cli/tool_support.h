@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFound = 1;  // findings, refused lines, unreadable files
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitBusy = 3;  // the folder lock is another's (import)
 
 inline constexpr char kProgram[] = "nuvelo-ledger";
 

@@ -12,7 +12,7 @@ namespace nuvelo {
 enum class LineColour { Black, Red, Blue };
 
 // One day line, as its parts. Until a build or a recording writes it the
-// window shows its own design-time text instead.
+// window shows it empty.
 struct PageDay {
   bool written = false;
   int weekday = 0;               // 1 = Sunday ... 7 = Saturday

@@ -110,6 +110,19 @@ void buildPage(Diary& diary) {
   markToday(diary);
 }
 
+// A FIFO, socket or device named NUVELO.INI is a broken settings file, never
+// a first run, which would replace it. A folder of that name stays a first run.
+bool settingsPathHoldsNoFile(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(settingsPath(folder), ec);  // looks, never opens
+  return fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st);
+}
+
+void endWithBrokenSettings(Diary& diary) {
+  diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
+  diary.closeMainWindow();
+}
+
 // The folder and the settings; false when the page must not be built.
 bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   DiaryState& s = diary.state;
@@ -123,13 +136,16 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     s.rate = readSetting(s.folder, "RIZUMU");
     s.options = readDiaryOptions(s.folder);
     if (!readsAsNumber(s.yearMonth)) {
-      diary.messages.show(MessageKind::Critical, U"INIﾌｧｲﾙが壊れています GetDB_SET");
-      diary.closeMainWindow();
+      endWithBrokenSettings(diary);
       return false;
     }
     // NOWYM stays as the settings dialog saved it; only the month shown differs.
     if (s.options.start == StartMonth::Today) s.yearMonth = yearMonthOf(diary.today());
     return true;
+  }
+  if (settingsPathHoldsNoFile(s.folder)) {
+    endWithBrokenSettings(diary);
+    return false;
   }
   // First run: the settings dialog, then the page and the welcome.
   if (diary.windows.askSettings(diary) == SettingsResult::Cancelled) {

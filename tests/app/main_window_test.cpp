@@ -50,7 +50,7 @@ struct Calls {
   }
 };
 
-// A diary that has not built a page yet: the window shows the initial captions.
+// A diary that has not built a page yet: the window shows no caption, totals or day lines.
 struct Fixture {
   RecordedMessages messages;
   FakeWindows shell;
@@ -77,8 +77,6 @@ QColor hueOf(const QColor& c) {
   if (std::max({r, g, b}) < 80) return QColor(0, 0, 0);
   return QColor(255, 255, 255);
 }
-
-QString sampleLine() { return QStringLiteral(" 1 月 120分 13000編 あいうえおかきくけこさしすせそた"); }
 
 }  // namespace
 
@@ -129,27 +127,33 @@ void FrmMainTest::controls_data() {
   QTest::addColumn<QString>("tip");
 
   QTest::newRow("lblYYYYMM") << "lblYYYYMM"
-                             << "1998年12月度" << twipsRect(480, 240, 2295, 375) << "表示年月";
+                             << "" << twipsRect(480, 240, 2295, 375) << "表示年月";
   QTest::newRow("cmdTime(0)") << "cmdTime(0)"
                               << "▲" << twipsRect(2880, 120, 375, 255) << "次月度へ";
   QTest::newRow("cmdTime(1)") << "cmdTime(1)"
                               << "▽" << twipsRect(2880, 360, 375, 255) << "前月度へ";
   QTest::newRow("lblTukiKeiTime") << "lblTukiKeiTime"
-                                  << "月計 999時間 59分" << twipsRect(4320, 240, 1797, 255) << "月単位の合計唱題時間";
+                                  << "" << twipsRect(4320, 240, 1797, 255) << "月単位の合計唱題時間";
   QTest::newRow("lblTukiKeiHen") << "lblTukiKeiHen"
-                                 << "月計100000偏" << twipsRect(6240, 240, 1721, 255) << "月単位の合計唱題量";
+                                 << "" << twipsRect(6240, 240, 1721, 255) << "月単位の合計唱題量";
   QTest::newRow("Label3") << "Label3"
                           << "" << twipsRect(8172, 120, 255, 375) << "最新版 https://nuvelo.example.org/";
   QTest::newRow("Label4") << "Label4"
                           << "" << twipsRect(8415, 120, 255, 375) << "ご意見、ご感想はPelrinまで";
   QTest::newRow("Label5") << "Label5"
                           << "" << twipsRect(8642, 120, 255, 375) << "E-Mail nuvelo@example.org";
-  QTest::newRow("day 1") << "lblDay(1)" << sampleLine() << twipsRect(120, 840, 4455, 255) << "";
-  QTest::newRow("day 2") << "lblDay(2)" << sampleLine() << twipsRect(120, 1095, 4455, 255) << "";
-  QTest::newRow("day 15") << "lblDay(15)" << sampleLine() << twipsRect(120, 4410, 4455, 255) << "";
-  QTest::newRow("day 16") << "lblDay(16)" << sampleLine() << twipsRect(4800, 840, 4455, 255) << "";
-  QTest::newRow("day 28") << "lblDay(28)" << sampleLine() << twipsRect(4800, 3900, 4455, 255) << "";
-  QTest::newRow("day 31") << "lblDay(31)" << sampleLine() << twipsRect(4800, 4665, 4455, 255) << "";
+  QTest::newRow("day 1") << "lblDay(1)"
+                         << "" << twipsRect(120, 840, 4455, 255) << "";
+  QTest::newRow("day 2") << "lblDay(2)"
+                         << "" << twipsRect(120, 1095, 4455, 255) << "";
+  QTest::newRow("day 15") << "lblDay(15)"
+                          << "" << twipsRect(120, 4410, 4455, 255) << "";
+  QTest::newRow("day 16") << "lblDay(16)"
+                          << "" << twipsRect(4800, 840, 4455, 255) << "";
+  QTest::newRow("day 28") << "lblDay(28)"
+                          << "" << twipsRect(4800, 3900, 4455, 255) << "";
+  QTest::newRow("day 31") << "lblDay(31)"
+                          << "" << twipsRect(4800, 4665, 4455, 255) << "";
 }
 
 void FrmMainTest::controls() {
@@ -346,6 +350,11 @@ void FrmMainTest::rendersColoursAndVisibility() {
   saturday.weekday = 7;
   saturday.minutes = U"   ";
   saturday.colour = LineColour::Blue;
+  for (int d : {6, 7}) {
+    page.day(d).written = true;
+    page.day(d).weekday = d - 5;
+    page.day(d).minutes = U" 30";
+  }
   page.day(6).colour = LineColour::Red;
   page.day(7).colour = LineColour::Black;
   for (int d = 29; d <= 31; ++d) page.day(d).visible = false;

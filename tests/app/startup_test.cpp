@@ -71,6 +71,8 @@ class StartupTest : public QObject {
   void shellTakesTheWindow();
   void closingWindowEndsProgram();
   void welcomeBoxDoesNotEndProgram();
+  void failedStartShowsNoInventedFigures_data();
+  void failedStartShowsNoInventedFigures();
 };
 
 void StartupTest::brokenSettingsEndWithoutWindow_data() {
@@ -237,6 +239,34 @@ void StartupTest::welcomeBoxDoesNotEndProgram() {
   stillRunning.start(10000);
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(stillShownInLoop);
+}
+
+void StartupTest::failedStartShowsNoInventedFigures_data() {
+  QTest::addColumn<QByteArray>("nowym");
+  QTest::addColumn<bool>("redozavIsAFile");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("month 99") << QByteArray("999999") << false << QStringLiteral("9999年99月度");
+  QTest::newRow("REDOZAV a file") << QByteArray("199812") << true << QString();
+}
+
+// The page build failed: the message, then a window without a figure the user never recorded.
+void StartupTest::failedStartShowsNoInventedFigures() {
+  QFETCH(QByteArray, nowym);
+  QFETCH(bool, redozavIsAFile);
+  QFETCH(QString, caption);
+  TempFolder folder(true);
+  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=" + nowym.toStdString() + "\r\n");
+  if (redozavIsAFile) writeFile(folder.path() / "REDOZAV", "x");
+  Start s;
+  s.run();
+  QVERIFY(s.window);
+  QCOMPARE(s.messages.entries.size(), std::size_t{1});
+  QCOMPARE(s.messages.entries[0].kind, MessageKind::Critical);
+  QVERIFY(s.messages.entries[0].text == U"DB一般ｴﾗｰ GetDB_SET");
+  QCOMPARE(s.window->findChild<QLabel*>("lblYYYYMM")->text(), caption);
+  QCOMPARE(s.window->findChild<QLabel*>("lblTukiKeiTime")->text(), QString());
+  QCOMPARE(s.window->findChild<QLabel*>("lblTukiKeiHen")->text(), QString());
+  for (int d = 1; d <= 31; ++d) QCOMPARE(s.window->dayLabel(d)->text(), QString());
 }
 
 QTEST_MAIN(StartupTest)

@@ -45,6 +45,14 @@ const UsageCase kUsageCases[] = {
     {{"import", "--dry-run=", "a.csv"}, "--dry-run は値をとりません / --dry-run takes no value"},
     {{"import", "--format", "csv", "a.csv"}, "知らないオプションです / unknown option: --format"},
     {{"import", "a.csv", "b", "c"}, "引数が多すぎます / too many arguments: c"},
+    {{"import", "a.csv", "--wait"}, "--wait に値がありません / --wait needs a value"},
+    {{"import", "--wait", "-1", "a.csv"}, "--wait には秒数が要ります / --wait needs a number of seconds, not \"-1\""},
+    {{"import", "--wait=1.", "a.csv"}, "--wait には秒数が要ります / --wait needs a number of seconds, not \"1.\""},
+    {{"import", "--wait", "0.0001", "a.csv"},
+     "--wait には秒数が要ります / --wait needs a number of seconds, not \"0.0001\""},
+    {{"import", "--wait", "1234567", "a.csv"},
+     "--wait には秒数が要ります / --wait needs a number of seconds, not \"1234567\""},
+    {{"import", "--wait=", "a.csv"}, "--wait には秒数が要ります / --wait needs a number of seconds, not \"\""},
 };
 
 class UsageTextTest : public ::testing::TestWithParam<UsageCase> {};

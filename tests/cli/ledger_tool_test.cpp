@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/ledger_fixture.h"
+#include "common/folder_lock.h"
 #include "diary/day_entry.h"
 
 namespace nuvelo::testing {
@@ -305,6 +309,88 @@ TEST(LedgerImport, DryRunWritesNothing) {
   EXPECT_NE(r.out.find("days that would be imported: 2 (2 months)"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(f.path() / "REDOZAV"));
 }
+
+// ---- import and the folder lock ---------------------------------------------
+
+enum class Holder { Nobody, Another, AnotherForAMoment, NoLockPossible };
+
+struct LockCase {
+  const char* name;
+  Holder holder;
+  std::vector<std::string> options;
+  int exit;
+  std::string says;  // on stderr
+  bool written;      // the day is in the year file and stale temporaries are gone
+};
+
+const LockCase kLockCases[] = {
+    {"FreeFolder", Holder::Nobody, {}, 0, "", true},
+    {"FreeFolderDryRun", Holder::Nobody, {"--dry-run"}, 0, "", false},
+    {"HeldByAnother",
+     Holder::Another,
+     {},
+     3,
+     "nuvelo-ledger: この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です / the diary folder",
+     false},
+    {"HeldByAnotherDryRun", Holder::Another, {"--dry-run"}, 3, "is in use by Nuvelo or another nuvelo-ledger", false},
+    {"HeldLongerThanTheWait", Holder::Another, {"--wait", "0.2"}, 3, "--wait SECONDS waits for it", false},
+    {"ReleasedWithinTheWait", Holder::AnotherForAMoment, {"--wait", "30"}, 0, "", true},
+    {"NoLockPossible",
+     Holder::NoLockPossible,
+     {},
+     1,
+     "nuvelo-ledger: 記帳フォルダをロックできません / cannot lock the diary folder: open ",
+     false},
+};
+
+class ImportLockTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(ImportLockTest, ImportsOnlyUnderTheFolderLock) {
+  const LockCase& c = GetParam();
+  LedgerFolder f;
+  const std::string before = monthBlock(1998, 12, {{1, {U" 10", U"前"}}});
+  f.writeLedger(1998, before);
+  const auto stale = f.path() / "REDOZAV" / "1998.pelrin.tmp-a1B2c3";
+  writeBytes(stale, "left by a killed save");
+  const auto csv = f.path() / "days.csv";
+  writeBytes(csv, "date,minutes,note\r\n1998-12-05,45,\r\n");
+
+  std::optional<FolderLock> held;
+  if (c.holder == Holder::Another || c.holder == Holder::AnotherForAMoment) {
+    held.emplace(f.path());
+    ASSERT_TRUE(held->held()) << held->error().text();
+  }
+  if (c.holder == Holder::NoLockPossible) std::filesystem::create_directory(f.path() / FolderLock::kFileName);
+  std::thread release;
+  if (c.holder == Holder::AnotherForAMoment)
+    release = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      held.reset();
+    });
+
+  std::vector<std::string> args{"import", csv.string()};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  args.push_back(f.path().string());
+  const ToolRun r = runTool(args);
+  if (release.joinable()) release.join();
+
+  EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
+  if (c.says.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  const std::string expected = c.written ? monthBlock(1998, 12, {{1, {U" 10", U"前"}}, {5, {U" 45", U""}}}) : before;
+  EXPECT_EQ(readBytes(f.ledger(1998)), expected);
+  EXPECT_EQ(std::filesystem::exists(stale), !c.written);
+  held.reset();
+  if (c.holder != Holder::NoLockPossible) {
+    EXPECT_TRUE(FolderLock(f.path()).held()) << "the import kept the lock";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, ImportLockTest, ::testing::ValuesIn(kLockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedLine {
   const char* name;

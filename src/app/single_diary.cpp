@@ -1,0 +1,139 @@
+#include "app/single_diary.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalSocket>
+#include <thread>
+
+#include "common/atomic_file.h"
+#include "common/failure.h"
+
+namespace nuvelo::ui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kRaise[] = "raise\n";
+constexpr char kRaised[] = "raised\n";
+constexpr auto kRetry = std::chrono::milliseconds(50);
+
+int millisUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+QString SingleDiary::serverName(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) canonical = folder.lexically_normal();
+  if (!canonical.has_filename() && canonical != canonical.root_path()) canonical = canonical.parent_path();  // "a/"
+  const std::string bytes = canonical.string();
+  const QByteArray hash = QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                                   QCryptographicHash::Sha1);
+  return QStringLiteral("nuvelo-") + QString::fromLatin1(hash.toHex());
+}
+
+SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milliseconds answerWait)
+    : name_(serverName(folder)), lock_(folder) {
+  if (folder.empty()) return;  // no folder to hold: the start fails on its own
+  const auto deadline = Clock::now() + answerWait;
+  // Busy: the holder may be a diary that answers, one that is still starting
+  // (it holds the lock a moment before it listens), or one about to end.
+  while (lock_.state() == FolderLock::State::Busy) {
+    if (askHolderToRaise(deadline)) {
+      claim_ = Claim::HandedOver;
+      return;
+    }
+    if (Clock::now() >= deadline) {
+      claim_ = Claim::InUse;
+      return;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(kRetry, deadline - Clock::now()));
+    lock_ = FolderLock(folder);
+  }
+  if (!lock_.held()) return;  // WithoutLock
+  claim_ = Claim::Alone;
+  // Every other writer of the folder waits for this lock, so what a killed
+  // save left is nobody's any more.
+  removeStaleTemporaryFiles(lock_, folder);
+  removeStaleTemporaryFiles(lock_, folder / "REDOZAV");
+  listen();
+}
+
+bool SingleDiary::askHolderToRaise(Clock::time_point deadline) const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  if (!socket.waitForConnected(millisUntil(deadline))) return false;
+  socket.write(kRaise);
+  if (!socket.waitForBytesWritten(millisUntil(deadline))) return false;
+  QByteArray reply;
+  while (!reply.contains('\n')) {
+    if (!socket.waitForReadyRead(millisUntil(deadline))) return false;
+    reply += socket.readAll();
+  }
+  return reply == kRaised;
+}
+
+void SingleDiary::listen() {
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  connect(&server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+    }
+  });
+  if (server_.listen(name_)) return;
+  // A socket left by a diary that crashed: as this one holds the folder, no
+  // live diary serves that name.
+  if (server_.serverError() == QAbstractSocket::AddressInUseError) {
+    QLocalServer::removeServer(name_);
+    server_.listen(name_);
+  }
+}
+
+void SingleDiary::answer(QLocalSocket* socket) {
+  if (!socket->canReadLine()) return;
+  if (socket->readLine() != kRaise) {
+    socket->abort();
+    return;
+  }
+  comeToFront();
+  ++answered_;
+  socket->write(kRaised);
+  socket->disconnectFromServer();
+}
+
+void SingleDiary::comeToFront() {
+  QWidget* front = window_ ? window_.data() : QApplication::activeModalWidget();
+  if (front) {
+    if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->show();
+    front->raise();
+    front->activateWindow();
+  }
+  // A dialog open over the window stays on top of it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != front) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+std::optional<int> exitStatusOf(const SingleDiary& single, Messages& messages) {
+  switch (single.claim()) {
+    case SingleDiary::Claim::Alone:
+    case SingleDiary::Claim::WithoutLock:
+      return std::nullopt;
+    case SingleDiary::Claim::HandedOver:
+      return 0;
+    case SingleDiary::Claim::InUse:
+      break;
+  }
+  reportFailure(messages, U"この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です",
+                single.lock().error().text() + "; no diary answered");
+  return 1;
+}
+
+}  // namespace nuvelo::ui

@@ -1,0 +1,250 @@
+// One diary per folder: the first start holds the folder, a second one brings
+// it to the front and ends, and a folder held by a writer that does not answer
+// (nuvelo-ledger import, a hung diary) gives the in-use message.
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/single_diary.h"
+#include "app/startup.h"
+#include "common/folder_lock.h"
+#include "support/fake_windows.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+#include "widgets/widgets.h"
+
+namespace fs = std::filesystem;
+using nuvelo::FolderLock;
+using nuvelo::MessageKind;
+using nuvelo::RecordedMessages;
+using nuvelo::testing::TempFolder;
+using nuvelo::ui::SingleDiary;
+using Claim = nuvelo::ui::SingleDiary::Claim;
+
+namespace {
+
+constexpr std::chrono::milliseconds kShortWait{300};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A diary folder of December 1998.
+struct DiaryFolder {
+  TempFolder tmp;
+  DiaryFolder() {
+    writeFile(tmp.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+    fs::create_directory(tmp.path() / "REDOZAV");
+  }
+  const fs::path& path() const { return tmp.path(); }
+};
+
+// The real program, started in `folder` under the offscreen platform.
+std::unique_ptr<QProcess> startDiaryProgram(const fs::path& folder) {
+  auto p = std::make_unique<QProcess>();
+  p->setProgram(QStringLiteral(NUVELO_BINARY));
+  p->setWorkingDirectory(QString::fromStdString(folder.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p->setProcessEnvironment(env);
+  p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p->start();
+  return p;
+}
+
+// Whether a diary serves the folder's name (it answers a connection).
+bool served(const fs::path& folder) {
+  QLocalSocket s;
+  s.connectToServer(SingleDiary::serverName(folder));
+  const bool up = s.waitForConnected(100);
+  s.abort();
+  return up;
+}
+
+}  // namespace
+
+class SingleDiaryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void serverNameIsOnePerFolder();
+  void firstStartHoldsTheFolderAndClearsStaleTemporaries();
+  void folderWithoutLocksRunsAsBefore();
+  void heldWithoutAnAnswerIsInUse_data();
+  void heldWithoutAnAnswerIsInUse();
+  void inUseMessageIsTheCriticalBox();
+  void secondProgramBringsThisDiaryToTheFront();
+  void twoProgramsInOneFolder();
+};
+
+void SingleDiaryTest::serverNameIsOnePerFolder() {
+  TempFolder a, b;
+  const QString name = SingleDiary::serverName(a.path());
+  QVERIFY(name.startsWith(QLatin1String("nuvelo-")));
+  QCOMPARE(name.size(), 7 + 40);
+  for (QChar c : name.mid(7))
+    QVERIFY2(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')), qPrintable(name));
+  fs::create_directory_symlink(a.path(), b.path() / "link");
+  QCOMPARE(SingleDiary::serverName(b.path() / "link"), name);
+  QCOMPARE(SingleDiary::serverName(a.path() / "REDOZAV" / ".."), name);
+  QVERIFY(SingleDiary::serverName(b.path()) != name);
+}
+
+void SingleDiaryTest::firstStartHoldsTheFolderAndClearsStaleTemporaries() {
+  DiaryFolder f;
+  const fs::path stale[] = {f.path() / "NUVELO.INI.tmp-a1B2c3", f.path() / "REDOZAV" / "1998.pelrin.tmp-Zz9Yy8"};
+  const fs::path kept[] = {f.path() / "NUVELO.INI.tmp-abc", f.path() / "REDOZAV" / "1998.pelrin.bak"};
+  for (const fs::path& p : stale) writeFile(p, "x");
+  for (const fs::path& p : kept) writeFile(p, "x");
+
+  SingleDiary single(f.path());
+  QCOMPARE(single.claim(), Claim::Alone);
+  QVERIFY(single.lock().held());
+  QCOMPARE(FolderLock(f.path()).state(), FolderLock::State::Busy);
+  for (const fs::path& p : stale) QVERIFY2(!fs::exists(p), p.c_str());
+  for (const fs::path& p : kept) QVERIFY2(fs::exists(p), p.c_str());
+  RecordedMessages messages;
+  QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
+  QVERIFY(messages.entries.empty());
+  QVERIFY(served(f.path()));
+}
+
+void SingleDiaryTest::folderWithoutLocksRunsAsBefore() {
+  DiaryFolder f;
+  fs::create_directory(f.path() / FolderLock::kFileName);  // no lock file can be opened
+  SingleDiary single(f.path());
+  QCOMPARE(single.claim(), Claim::WithoutLock);
+  RecordedMessages messages;
+  QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
+  QVERIFY(messages.entries.empty());
+  QVERIFY(!served(f.path()));
+}
+
+void SingleDiaryTest::heldWithoutAnAnswerIsInUse_data() {
+  QTest::addColumn<bool>("heldByADiary");
+  QTest::newRow("held by an import") << false;
+  // The first diary runs in this very thread, which the second start blocks:
+  // it cannot answer, as a hung diary would not.
+  QTest::newRow("held by a diary that does not answer") << true;
+}
+
+void SingleDiaryTest::heldWithoutAnAnswerIsInUse() {
+  QFETCH(bool, heldByADiary);
+  DiaryFolder f;
+  std::optional<FolderLock> import;
+  std::optional<SingleDiary> first;
+  if (heldByADiary) {
+    first.emplace(f.path());
+    QCOMPARE(first->claim(), Claim::Alone);
+  } else {
+    import.emplace(f.path());
+    QVERIFY(import->held());
+  }
+  SingleDiary second(f.path(), kShortWait);
+  QCOMPARE(second.claim(), Claim::InUse);
+  RecordedMessages messages;
+  QCOMPARE(nuvelo::ui::exitStatusOf(second, messages), std::optional<int>(1));
+  QCOMPARE(messages.entries.size(), std::size_t{1});
+  QVERIFY(messages.entries[0] ==
+          (RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0",
+                                   U"この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です"}));
+  QCOMPARE(messages.failures.size(), std::size_t{1});
+  QVERIFY(messages.failures[0].second.find(".nuvelo.lock") != std::string::npos);
+  if (first) QCOMPARE(first->requestsAnswered(), 0);
+}
+
+void SingleDiaryTest::inUseMessageIsTheCriticalBox() {
+  DiaryFolder f;
+  const FolderLock import(f.path());
+  SingleDiary second(f.path(), kShortWait);
+  nuvelo::ui::QtMessages messages;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  auto answer = nuvelo::testing::ModalAnswer::everyMessageBox([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+  });
+  QCOMPARE(nuvelo::ui::exitStatusOf(second, messages), std::optional<int>(1));
+  QCOMPARE(answer.answered, 1);
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(title, QStringLiteral("Nuvelo 3.1.0"));
+  QCOMPARE(text, QStringLiteral("この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です"));
+}
+
+// This test is the first diary, with its real window; the second is the program.
+void SingleDiaryTest::secondProgramBringsThisDiaryToTheFront() {
+  DiaryFolder f;
+  SingleDiary single(f.path());
+  QCOMPARE(single.claim(), Claim::Alone);
+  RecordedMessages messages;
+  nuvelo::testing::FakeWindows shell;
+  nuvelo::Diary diary(messages, shell);
+  diary.state.folder = f.path();
+  std::unique_ptr<nuvelo::ui::FrmMain> window;
+  {
+    const fs::path previous = fs::current_path();
+    fs::current_path(f.path());
+    window = nuvelo::ui::startUp(diary);
+    fs::current_path(previous);
+  }
+  QVERIFY(window);
+  single.setWindow(window.get());
+  // Another window of this program is in front, and the diary's is minimised.
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  window->showMinimized();
+  other.activateWindow();
+  QTRY_VERIFY(other.isActiveWindow());
+  QVERIFY(!window->isActiveWindow());
+
+  auto second = startDiaryProgram(f.path());
+  QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+  QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second->exitCode(), 0);
+  QCOMPARE(single.requestsAnswered(), 1);
+  QVERIFY(!window->isMinimized());
+  QVERIFY(window->isVisible());
+  QTRY_VERIFY(window->isActiveWindow());
+  QVERIFY(single.lock().held());
+}
+
+void SingleDiaryTest::twoProgramsInOneFolder() {
+  DiaryFolder f;
+  auto first = startDiaryProgram(f.path());
+  QTRY_VERIFY_WITH_TIMEOUT(served(f.path()), 15000);
+  QCOMPARE(FolderLock(f.path()).state(), FolderLock::State::Busy);
+
+  auto second = startDiaryProgram(f.path());
+  QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+  QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second->exitCode(), 0);
+  QCOMPARE(first->state(), QProcess::Running);
+
+  // The kernel lets go of the lock with the process, however it ends.
+  first->kill();
+  QVERIFY(first->waitForFinished(10000));
+  QVERIFY(FolderLock(f.path()).held());
+  // And the next diary serves the folder again, over the socket the killed one left.
+  auto third = startDiaryProgram(f.path());
+  QTRY_VERIFY_WITH_TIMEOUT(served(f.path()), 15000);
+  QCOMPARE(third->state(), QProcess::Running);
+  third->kill();
+  QVERIFY(third->waitForFinished(10000));
+  QLocalServer::removeServer(SingleDiary::serverName(f.path()));  // what the kill left in the temporary folder
+}
+
+QTEST_MAIN(SingleDiaryTest)
+#include "single_diary_test.moc"
