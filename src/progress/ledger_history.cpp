@@ -17,13 +17,27 @@ namespace {
 // The minutes field of a record.
 constexpr std::size_t kMinutesOffset = 2;
 constexpr std::size_t kMinutesBytes = 3;
+constexpr std::size_t kNoteOffset = 5;
 }  // namespace
 
 LedgerHistory::LedgerHistory(int firstYear, int lastYear)
     : firstYear_(firstYear), lastYear_(lastYear), firstDay_(Date::fromYmd(firstYear, 1, 1).value()) {
   if (lastYear < firstYear) throw std::invalid_argument("LedgerHistory: last year before first year");
   const Date end = Date::fromYmd(lastYear, 12, 31).value();
-  minutes_.assign(static_cast<std::size_t>(daysBetween(firstDay_, end) + 1), 0);
+  const auto days = static_cast<std::size_t>(daysBetween(firstDay_, end) + 1);
+  minutes_.assign(days, 0);
+  std::array<char, kNoteBytes> blank;
+  blank.fill(' ');
+  notes_.assign(days, blank);
+}
+
+std::u32string LedgerHistory::note(Date d) const {
+  if (!covers(d)) return {};
+  const auto& bytes = notes_[index(d)];
+  // The note's 16 characters, as the month page cuts them, without the full-width fill.
+  std::u32string text = leftChars(sjis::decode(std::string_view(bytes.data(), bytes.size())), 16);
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  return text;
 }
 
 void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
@@ -47,8 +61,9 @@ void LedgerHistory::readYear(int year, std::string_view file) {
     if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
     const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
     if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
-    minutes_[firstOf[m] + static_cast<std::size_t>(filled[m]++)] =
-        integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+    const std::size_t at = firstOf[m] + static_cast<std::size_t>(filled[m]++);
+    minutes_[at] = integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+    std::copy_n(rec + kNoteOffset, kNoteBytes, notes_[at].begin());
   }
 }
 

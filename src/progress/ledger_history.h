@@ -2,9 +2,11 @@
 // Every day's minutes over a run of years, read from the year ledger files the
 // way the month page reads them.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace nuvelo {
 
 class LedgerHistory {
  public:
+  static constexpr std::size_t kNoteBytes = 32;
+
   // Years first..last, every day 0 minutes.
   LedgerHistory(int firstYear, int lastYear);
 
@@ -27,6 +31,8 @@ class LedgerHistory {
   // 0 outside the years held.
   std::int64_t minutes(Date d) const { return covers(d) ? minutes_[index(d)] : 0; }
   void setMinutes(Date d, std::int64_t minutes);
+  // The day's note as stored, without the fill after it; empty outside the years held.
+  std::u32string note(Date d) const;
 
   // The twelve months of `year` from the bytes of its file, each as the month page reads it
   // (the rule of loadMonth).
@@ -39,6 +45,8 @@ class LedgerHistory {
   int lastYear_;
   Date firstDay_;
   std::vector<std::int64_t> minutes_;  // one a day from 1 January of the first year
+  // The note bytes of each day, kept undecoded: only the days asked for are decoded.
+  std::vector<std::array<char, kNoteBytes>> notes_;
 };
 
 // A ledger file that is there but cannot be read; what() names the path and the reason.

@@ -69,7 +69,7 @@ void addLists(ProgressFigures& out, const LedgerHistory& h, double rate, int fro
       out.months.push_back({y, m, spanFigures(h, rate, first, last)});
       for (Date d = first; d <= last; d = d.plusDays(1)) {
         const std::int64_t minutes = h.minutes(d);
-        out.days.push_back({d, minutes, repetitions(static_cast<double>(minutes), rate)});
+        out.days.push_back({d, minutes, repetitions(static_cast<double>(minutes), rate), h.note(d)});
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "progress/civil_date.h"
@@ -24,6 +25,7 @@ struct DayFigures {
   Date date;
   std::int64_t minutes = 0;
   std::int64_t repetitions = 0;
+  std::u32string note;  // as stored, without its fill
   bool operator==(const DayFigures&) const = default;
 };
 
