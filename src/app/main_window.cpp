@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "diary/month_page.h"
+#include "progress_window/progress_window.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -170,6 +172,16 @@ void FrmMain::buildMenus() {
     const MenuItem item = entry.item;
     connect(a, &QAction::triggered, this, [this, item] { forward([&] { handlers_.menu(diary_, item); }); });
   }
+  // 推移 comes right after 累計, whatever follows it.
+  const QList<QAction*> actions = mmenu->actions();
+  const QString totals = arrayName("Menumenu", static_cast<int>(MenuItem::CumulativeTotals));
+  const auto after =
+      std::find_if(actions.begin(), actions.end(), [&](QAction* a) { return a->objectName() == totals; });
+  auto* progress = new QAction(QStringLiteral("推移(&G)"), mmenu);
+  progress->setObjectName(QStringLiteral("mnuProgress"));
+  progress->setToolTip(QStringLiteral("記録の推移"));
+  mmenu->insertAction(after != actions.end() && after + 1 != actions.end() ? *(after + 1) : nullptr, progress);
+  connect(progress, &QAction::triggered, this, &FrmMain::openProgress);
 
   QMenu* hmenu = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   hmenu->setObjectName(QStringLiteral("Hmenu"));
@@ -249,10 +261,31 @@ void FrmMain::buildControls() {
   }
 }
 
+void FrmMain::openProgress() {
+  if (!progress_) {
+    progress_ = new ProgressWindow(
+        diary_, [this] { render(); }, this);
+    progress_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  progress_->show();
+  progress_->raise();
+  progress_->activateWindow();
+}
+
+ProgressWindow* FrmMain::progressWindow() const { return progress_.data(); }
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  if (progress_) progress_->close();
+  QMainWindow::closeEvent(event);
+}
+
+// The page is drawn again after every event, and an open 記録の推移 follows
+// recordings and a changed rate.
 template <class F>
 void FrmMain::forward(F&& call) {
   call();
   render();
+  if (progress_) progress_->refresh();
 }
 
 void FrmMain::render() {

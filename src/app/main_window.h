@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -14,6 +15,8 @@ class QAction;
 class QMenu;
 
 namespace nuvelo::ui {
+
+class ProgressWindow;
 
 // A day line: reports a press of any mouse button with its day.
 class DayLabel : public QLabel {
@@ -58,9 +61,15 @@ class FrmMain : public QMainWindow {
 
   QWidget* clientArea() const { return client_; }
   DayLabel* dayLabel(int d) const { return days_.at(static_cast<std::size_t>(d)); }
+  // 推移: the one 記録の推移 window, opened or raised; null while none is open.
+  void openProgress();
+  ProgressWindow* progressWindow() const;
 
   // The window's background: the classic system colour of an active window border.
   static QColor backgroundColour() { return QColor(212, 208, 200); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildControls();
@@ -76,6 +85,7 @@ class FrmMain : public QMainWindow {
   QLabel* lblTukiKeiHen_ = nullptr;
   std::array<QPushButton*, 2> cmdTime_{};
   std::array<DayLabel*, 32> days_{};  // index 0 unused
+  QPointer<ProgressWindow> progress_;
 };
 
 }  // namespace nuvelo::ui
