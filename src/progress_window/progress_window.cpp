@@ -230,7 +230,7 @@ void ProgressWindow::render() {
   figureLabel(QStringLiteral("合計時間"))->setText(minutesText(f.total.minutes));
   figureLabel(QStringLiteral("合計遍数"))->setText(repetitionsText(f.total.repetitions));
   figureLabel(QStringLiteral("唱題日数"))->setText(daysText(f.total.daysChanted));
-  figureLabel(QStringLiteral("今の連続日数"))->setText(streakText(f.current));
+  figureLabel(QStringLiteral("今の連続日数"))->setText(daysText(f.current.days));
   figureLabel(QStringLiteral("最長の連続日数"))->setText(streakText(f.longest));
   figureLabel(QStringLiteral("この年の時間"))->setText(minutesText(year.minutes));
   figureLabel(QStringLiteral("この年の遍数"))->setText(repetitionsText(year.repetitions));
@@ -271,7 +271,7 @@ void ProgressWindow::render() {
   else if (g.projected)
     projected->setText(dayText(*g.projected));
   else if (f.last30Days.repetitions == 0)
-    projected->setText(QStringLiteral("直近30日の記録がないため見込めません"));
+    projected->setText(QStringLiteral("直近三十日の記録がないため見込めません"));
   else
     projected->setText(QStringLiteral("見込めません"));
   goalBar_->setRange(0, static_cast<int>(g.goal.target));
