@@ -20,24 +20,26 @@ constexpr std::size_t kMinutesBytes = 3;
 constexpr std::size_t kNoteOffset = 5;
 }  // namespace
 
+NoteBytes blankNoteBytes() {
+  NoteBytes b;
+  b.fill(' ');
+  return b;
+}
+
+std::u32string noteText(const NoteBytes& bytes) {
+  std::u32string text = sjis::decode(std::string_view(bytes.data(), bytes.size()));
+  if (text.size() > 16) text.resize(16);
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  return text;
+}
+
 LedgerHistory::LedgerHistory(int firstYear, int lastYear)
     : firstYear_(firstYear), lastYear_(lastYear), firstDay_(Date::fromYmd(firstYear, 1, 1).value()) {
   if (lastYear < firstYear) throw std::invalid_argument("LedgerHistory: last year before first year");
   const Date end = Date::fromYmd(lastYear, 12, 31).value();
   const auto days = static_cast<std::size_t>(daysBetween(firstDay_, end) + 1);
   minutes_.assign(days, 0);
-  std::array<char, kNoteBytes> blank;
-  blank.fill(' ');
-  notes_.assign(days, blank);
-}
-
-std::u32string LedgerHistory::note(Date d) const {
-  if (!covers(d)) return {};
-  const auto& bytes = notes_[index(d)];
-  // The note's 16 characters, as the month page cuts them, without the full-width fill.
-  std::u32string text = leftChars(sjis::decode(std::string_view(bytes.data(), bytes.size())), 16);
-  while (!text.empty() && isBlank(text.back())) text.pop_back();
-  return text;
+  notes_.assign(days, blankNoteBytes());
 }
 
 void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
@@ -63,7 +65,7 @@ void LedgerHistory::readYear(int year, std::string_view file) {
     if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
     const std::size_t at = firstOf[m] + static_cast<std::size_t>(filled[m]++);
     minutes_[at] = integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
-    std::copy_n(rec + kNoteOffset, kNoteBytes, notes_[at].begin());
+    std::copy_n(rec + kNoteOffset, notes_[at].size(), notes_[at].begin());
   }
 }
 

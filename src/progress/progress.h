@@ -25,7 +25,9 @@ struct DayFigures {
   Date date;
   std::int64_t minutes = 0;
   std::int64_t repetitions = 0;
-  std::u32string note;  // as stored, without its fill
+  // The note as stored; kept undecoded, since a list may hold every day of 128 years.
+  NoteBytes noteBytes = blankNoteBytes();
+  std::u32string note() const { return noteText(noteBytes); }
   bool operator==(const DayFigures&) const = default;
 };
 

@@ -175,6 +175,8 @@ void ProgressWindow::buildControls() {
     form->addWidget(box, 1, column++);
     *f.box = box;
   }
+  for (QLineEdit* box : {txtTarget_, txtFrom_, txtUntil_})
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
   txtFrom_->setPlaceholderText(QStringLiteral("YYYY/MM/DD"));
   txtUntil_->setPlaceholderText(QStringLiteral("YYYY/MM/DD"));
   auto* set = new QPushButton(QStringLiteral("設定"), this);

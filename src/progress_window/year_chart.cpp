@@ -82,7 +82,7 @@ QString YearChart::toolTipOf(Date d) const {
   const DayFigures* f = figuresOf(d);
   if (!f) return tip;
   tip += QStringLiteral("\n%1分 %2遍").arg(f->minutes).arg(toQString(groupedText(f->repetitions)));
-  if (!f->note.empty()) tip += QLatin1Char('\n') + toQString(f->note);
+  if (const std::u32string note = f->note(); !note.empty()) tip += QLatin1Char('\n') + toQString(note);
   return tip;
 }
 

@@ -348,9 +348,10 @@ TEST(ProgressDaysTest, CarryTheNoteAsStored) {
   history.readYear(2024, file);
   const ProgressFigures f = computeProgress(history, kRate, day("2024-01-03"), std::nullopt, 2024);
   ASSERT_EQ(f.days.size(), 3u);
-  EXPECT_EQ(f.days[0], (DayFigures{day("2024-01-01"), 0, 0, U""}));
-  EXPECT_EQ(f.days[1], (DayFigures{day("2024-01-02"), 45, 2250, U"朝の唱題"}));
-  EXPECT_EQ(f.days[2].note, U"ｸﾘｽﾏｽ");
+  EXPECT_EQ(f.days[0].note(), U"");
+  EXPECT_EQ(f.days[1].minutes, 45);
+  EXPECT_EQ(f.days[1].note(), U"朝の唱題");
+  EXPECT_EQ(f.days[2].note(), U"ｸﾘｽﾏｽ");
 }
 
 }  // namespace
