@@ -28,7 +28,10 @@ struct DayFigures {
   // The note as stored; kept undecoded, since a list may hold every day of 128 years.
   NoteBytes noteBytes = blankNoteBytes();
   std::u32string note() const { return noteText(noteBytes); }
-  bool operator==(const DayFigures&) const = default;
+  // The same day, figures and note, however its blanks were stored.
+  bool operator==(const DayFigures& o) const {
+    return date == o.date && minutes == o.minutes && repetitions == o.repetitions && note() == o.note();
+  }
 };
 
 struct MonthFigures {
