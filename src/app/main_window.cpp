@@ -15,6 +15,7 @@
 #include "app/timer_window.h"
 #include "diary/holiday_mode.h"
 #include "diary/month_page.h"
+#include "progress_window/progress_window.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -240,6 +241,9 @@ void FrmMain::buildMenus() {
     return a;
   };
   addItem(MenuItem::CumulativeTotals, "累計(&R)");
+  QAction* progress = addNamed("mnuProgress", "推移(&G)");
+  progress->setToolTip(QStringLiteral("記録の推移"));
+  connect(progress, &QAction::triggered, this, &FrmMain::openProgress);
   connect(addNamed("mnuThisMonth", "今月(&T)"), &QAction::triggered, this, [this] {
     forward([&] { handlers_.thisMonth(diary_); });
     focusStartLine();
@@ -435,13 +439,30 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (timer_) timer_->hide();
+  if (progress_) progress_->close();
   event->accept();
 }
 
+void FrmMain::openProgress() {
+  if (!progress_) {
+    progress_ = new ProgressWindow(
+        diary_, [this] { render(); }, this);
+    progress_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  progress_->show();
+  progress_->raise();
+  progress_->activateWindow();
+}
+
+ProgressWindow* FrmMain::progressWindow() const { return progress_.data(); }
+
+// The page is drawn again after every event, and an open 記録の推移 follows
+// recordings and a changed rate.
 template <class F>
 void FrmMain::forward(F&& call) {
   call();
   render();
+  if (progress_) progress_->refresh();
 }
 
 void FrmMain::render() {

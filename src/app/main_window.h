@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@ class QTimer;
 namespace nuvelo::ui {
 
 class TimerWindow;
+class ProgressWindow;
 
 // A day line: reports a press of any mouse button, Enter or Space with its
 // day, and the arrow keys as moves. Takes the focus by Tab and by click.
@@ -76,6 +78,9 @@ class FrmMain : public QMainWindow {
 
   QWidget* clientArea() const { return client_; }
   DayLabel* dayLabel(int d) const { return days_.at(static_cast<std::size_t>(d)); }
+  // 推移: the one 記録の推移 window, opened or raised; null while none is open.
+  void openProgress();
+  ProgressWindow* progressWindow() const;
 
   // Focus on today's line when the page shows this month, else on day 1.
   void focusStartLine();
@@ -117,6 +122,7 @@ class FrmMain : public QMainWindow {
   QTimer* todayRefresh_ = nullptr;
   TimerWindow* timer_ = nullptr;
   QAction* holidaysByLaw_ = nullptr;
+  QPointer<ProgressWindow> progress_;
 };
 
 }  // namespace nuvelo::ui

@@ -10,6 +10,7 @@
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "progress/goal_settings.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -165,14 +166,24 @@ std::vector<Finding> checkNowym(std::u32string_view nowymValue) {
   return out;
 }
 
+std::vector<Finding> checkGoal(const GoalTexts& kept) {
+  const GoalReading read = readGoal(kept.target, kept.from, kept.until);
+  if (!read.warning) return {};
+  return {{kSettingsFileName, 0,
+           cat("[GOAL] TARGET=", shown(kept.target), " FROM=", shown(kept.from), " UNTIL=", shown(kept.until),
+               " fails the goal's checks, so the diary shows no goal — ", toUtf8(*read.warning))}};
+}
+
 std::vector<Finding> checkFolder(const fs::path& folder) {
   std::vector<Finding> out;
   const fs::path ini = settingsPath(folder);
   if (pathExists(ini)) {
-    if (!readWholeFile(ini))
+    if (!readWholeFile(ini)) {
       out.push_back({kSettingsFileName, 0, "cannot be read — 読み込めません"});
-    else
+    } else {
       for (Finding& f : checkNowym(readSetting(folder, "NOWYM"))) out.push_back(std::move(f));
+      for (Finding& f : checkGoal(readGoalTexts(folder))) out.push_back(std::move(f));
+    }
   }
   std::vector<LedgerFile> files;
   if (!listLedgerFiles(folder, files)) {

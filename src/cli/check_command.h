@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/tool_support.h"
+#include "progress/goal.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -30,6 +31,10 @@ std::vector<Finding> checkLedgerBytes(std::string_view bytes, std::string_view f
 // NOWYM as the start-up reads it (at most 6 characters): a value that does not
 // read as a number, or whose month (last two characters) is not 01-12.
 std::vector<Finding> checkNowym(std::u32string_view nowym);
+
+// The [GOAL] texts as the progress view reads them: values that fail the
+// goal's checks (the view shows no goal); empty values are no goal and no finding.
+std::vector<Finding> checkGoal(const GoalTexts& kept);
 
 // NUVELO.INI and every REDOZAV/*.pelrin of the folder, files in name order.
 std::vector<Finding> checkFolder(const fs::path& folder);

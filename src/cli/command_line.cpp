@@ -16,6 +16,7 @@
 #include "cli/export_command.h"
 #include "cli/help_texts.h"
 #include "cli/import_command.h"
+#include "cli/stats_command.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -203,6 +204,30 @@ int exportCommand(CommandLine& line, std::ostream& out, std::ostream& err) {
   return runExport(options, out, err);
 }
 
+int statsCommand(CommandLine& line, std::ostream& out, std::ostream& err) {
+  StatsOptions options;
+  line.valued("--format", [&](const std::string& v) {
+    if (v == "text")
+      options.format = StatsFormat::Text;
+    else if (v == "json")
+      options.format = StatsFormat::Json;
+    else
+      throw UsageError{"--format は text か json です / --format is text or json, not \"" + v + "\""};
+  });
+  line.valued("--year", [&](const std::string& v) {
+    const bool shape = v.size() == 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!shape || v == "0000") throw UsageError{"--year には YYYY が要ります / --year needs YYYY, not \"" + v + "\""};
+    options.year = std::stoi(v);
+  });
+  line.valued("--today", [&](const std::string& v) {
+    options.today = Date::parseIso(v);
+    if (!options.today)
+      throw UsageError{"--today には YYYY-MM-DD が要ります / --today needs YYYY-MM-DD, not \"" + v + "\""};
+  });
+  options.folder = folderArgument(line.parse(), 0);
+  return runStats(options, out, err);
+}
+
 int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << kMainHelp;
@@ -225,6 +250,10 @@ int dispatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (command == "import") {
     if (line.wantsHelp()) return out << kImportHelp, kExitOk;
     return importCommand(line, in, out, err);
+  }
+  if (command == "stats") {
+    if (line.wantsHelp()) return out << kStatsHelp, kExitOk;
+    return statsCommand(line, out, err);
   }
   throw UsageError{"知らないコマンドです / unknown command: " + command};
 }

@@ -3,13 +3,14 @@
 namespace nuvelo::ledger_tool {
 
 const char kMainHelp[] =
-    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込みします\n"
-    "nuvelo-ledger — checks, exports and imports the ledger files of Nuvelo\n"
+    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込み・集計します\n"
+    "nuvelo-ledger — checks, exports and imports the ledger files of Nuvelo, and sums them up\n"
     "\n"
     "使い方 / Usage:\n"
     "  nuvelo-ledger check [FOLDER]\n"
     "  nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER]\n"
     "  nuvelo-ledger import FILE.csv [--dry-run] [--wait SECONDS] [FOLDER]\n"
+    "  nuvelo-ledger stats [--year YYYY] [--format text|json] [--today YYYY-MM-DD] [FOLDER]\n"
     "  nuvelo-ledger COMMAND --help\n"
     "\n"
     "FOLDER は NUVELO.INI と REDOZAV のあるフォルダです（省略時は現在のフォルダ）。\n"
@@ -21,13 +22,14 @@ const char kCheckHelp[] =
     "NUVELO.INI と REDOZAV/*.pelrin を読み、日記が黙って読み違えるものを一件一行で報告します:\n"
     "37 の倍数でない長さ、01～12 でない月、同じ月の二つ目のブロック、月の日数より短いブロック、\n"
     "年の日数より多いレコード、Shift_JIS でないバイト、右寄せの数字でも空白でもない分、\n"
-    "数値として読めない NOWYM、月が 01～12 でない NOWYM。\n"
+    "数値として読めない NOWYM、月が 01～12 でない NOWYM、目標の検査を通らない [GOAL]。\n"
     "\n"
     "Reads NUVELO.INI and REDOZAV/*.pelrin and reports, one line each, what the diary would\n"
     "silently mis-read: a length that is not a multiple of 37, a month field not 01-12, a second\n"
     "block of a month, a block shorter than its month, more records than the year has days,\n"
     "bytes that are not Shift_JIS, minutes that are not right-aligned digits or blank, a NOWYM\n"
-    "that does not read as a number and a NOWYM whose month is not 01-12.\n"
+    "that does not read as a number, a NOWYM whose month is not 01-12 and a [GOAL] whose values\n"
+    "fail the goal's checks.\n"
     "\n"
     "終了コード / Exit status: 0 問題なし / healthy, 1 問題あり / something found, 2 使い方の誤り / usage error\n";
 
@@ -69,5 +71,28 @@ const char kImportHelp[] =
     "\n"
     "終了コード / Exit status: 0 すべて取り込み / all imported, 1 拒否された行や失敗あり / lines refused\n"
     "or failed, 2 使い方の誤り / usage error, 3 フォルダが使用中 / the folder is in use\n";
+
+const char kStatsHelp[] =
+    "使い方 / Usage: nuvelo-ledger stats [--year YYYY] [--format text|json] [--today YYYY-MM-DD] [FOLDER]\n"
+    "\n"
+    "日記の「記録の推移」と同じ数字を出します: 合計の分・遍・唱題日数、今の連続と最長の連続、\n"
+    "今年と直近30日の平均、NUVELO.INI の [GOAL] の目標（達成、残り、1日あたりに必要な遍数、\n"
+    "直近30日のペースでの達成見込み日）、年ごと・月ごとの合計。今日より後の日は数えません。\n"
+    "  --year YYYY     年と月の一覧をこの年に限ります（ほかの数字は変わりません）\n"
+    "  --format text   日本語と英語の文（既定）\n"
+    "  --format json   一つの JSON オブジェクト、日付は YYYY-MM-DD\n"
+    "  --today         今日の日付（既定はこのコンピューターの日付）\n"
+    "\n"
+    "Prints the figures of the diary's 記録の推移 window: total minutes, repetitions and days\n"
+    "chanted, the current and the longest streak, the averages of this year and of the last 30\n"
+    "days, the goal of [GOAL] in NUVELO.INI (reached, remaining, repetitions needed a day, the day\n"
+    "it is reached at the pace of the last 30 days) and the totals by year and by month. Days\n"
+    "after today are left out.\n"
+    "  --year YYYY     limit the year and month lists to this year (the other figures stay)\n"
+    "  --format text   Japanese and English text (default)\n"
+    "  --format json   one JSON object, dates as YYYY-MM-DD\n"
+    "  --today         the day taken as today (default: the system's local date)\n"
+    "\n"
+    "終了コード / Exit status: 0 成功 / done, 1 失敗 / failed, 2 使い方の誤り / usage error\n";
 
 }  // namespace nuvelo::ledger_tool

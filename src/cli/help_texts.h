@@ -7,5 +7,6 @@ extern const char kMainHelp[];
 extern const char kCheckHelp[];
 extern const char kExportHelp[];
 extern const char kImportHelp[];
+extern const char kStatsHelp[];
 
 }  // namespace nuvelo::ledger_tool

@@ -11,4 +11,5 @@
 #include "cli/csv.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/stats_command.h"
 #include "cli/tool_support.h"

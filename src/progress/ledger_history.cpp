@@ -17,13 +17,29 @@ namespace {
 // The minutes field of a record.
 constexpr std::size_t kMinutesOffset = 2;
 constexpr std::size_t kMinutesBytes = 3;
+constexpr std::size_t kNoteOffset = 5;
 }  // namespace
+
+NoteBytes blankNoteBytes() {
+  NoteBytes b;
+  b.fill(' ');
+  return b;
+}
+
+std::u32string noteText(const NoteBytes& bytes) {
+  std::u32string text = sjis::decode(std::string_view(bytes.data(), bytes.size()));
+  if (text.size() > 16) text.resize(16);
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  return text;
+}
 
 LedgerHistory::LedgerHistory(int firstYear, int lastYear)
     : firstYear_(firstYear), lastYear_(lastYear), firstDay_(Date::fromYmd(firstYear, 1, 1).value()) {
   if (lastYear < firstYear) throw std::invalid_argument("LedgerHistory: last year before first year");
   const Date end = Date::fromYmd(lastYear, 12, 31).value();
-  minutes_.assign(static_cast<std::size_t>(daysBetween(firstDay_, end) + 1), 0);
+  const auto days = static_cast<std::size_t>(daysBetween(firstDay_, end) + 1);
+  minutes_.assign(days, 0);
+  notes_.assign(days, blankNoteBytes());
 }
 
 void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
@@ -47,8 +63,9 @@ void LedgerHistory::readYear(int year, std::string_view file) {
     if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
     const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
     if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
-    minutes_[firstOf[m] + static_cast<std::size_t>(filled[m]++)] =
-        integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+    const std::size_t at = firstOf[m] + static_cast<std::size_t>(filled[m]++);
+    minutes_[at] = integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+    std::copy_n(rec + kNoteOffset, notes_[at].size(), notes_[at].begin());
   }
 }
 

@@ -2,9 +2,11 @@
 // Every day's minutes over a run of years, read from the year ledger files the
 // way the month page reads them.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,12 @@
 #include "progress/civil_date.h"
 
 namespace nuvelo {
+
+// A note field's 32 bytes as stored in its record.
+using NoteBytes = std::array<char, 32>;
+NoteBytes blankNoteBytes();
+// The note's 16 characters as the month page cuts them, without the blanks after them.
+std::u32string noteText(const NoteBytes& bytes);
 
 class LedgerHistory {
  public:
@@ -27,6 +35,9 @@ class LedgerHistory {
   // 0 outside the years held.
   std::int64_t minutes(Date d) const { return covers(d) ? minutes_[index(d)] : 0; }
   void setMinutes(Date d, std::int64_t minutes);
+  // The day's note bytes; blank outside the years held.
+  NoteBytes noteBytes(Date d) const { return covers(d) ? notes_[index(d)] : blankNoteBytes(); }
+  std::u32string note(Date d) const { return noteText(noteBytes(d)); }
 
   // The twelve months of `year` from the bytes of its file, each as the month page reads it
   // (the rule of loadMonth).
@@ -39,6 +50,8 @@ class LedgerHistory {
   int lastYear_;
   Date firstDay_;
   std::vector<std::int64_t> minutes_;  // one a day from 1 January of the first year
+  // The note bytes of each day, kept undecoded: only the notes shown are decoded.
+  std::vector<NoteBytes> notes_;
 };
 
 // A ledger file that is there but cannot be read; what() names the path and the reason.

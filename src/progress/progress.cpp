@@ -58,6 +58,9 @@ std::optional<Date> firstRecordedDay(const LedgerHistory& h, Date end) {
 
 void addLists(ProgressFigures& out, const LedgerHistory& h, double rate, int fromYear, int fromMonth, int toYear) {
   const Date today = out.today;
+  const Date listEnd = std::min(lastOfMonth(toYear, 12), today);
+  const Date listStart = firstOfMonth(fromYear, fromMonth);
+  if (listEnd >= listStart) out.days.reserve(static_cast<std::size_t>(daysBetween(listStart, listEnd) + 1));
   for (int y = fromYear; y <= toYear; ++y) {
     const int firstMonth = y == fromYear ? fromMonth : 1;
     if (firstOfMonth(y, firstMonth) > today) break;
@@ -69,7 +72,7 @@ void addLists(ProgressFigures& out, const LedgerHistory& h, double rate, int fro
       out.months.push_back({y, m, spanFigures(h, rate, first, last)});
       for (Date d = first; d <= last; d = d.plusDays(1)) {
         const std::int64_t minutes = h.minutes(d);
-        out.days.push_back({d, minutes, repetitions(static_cast<double>(minutes), rate)});
+        out.days.push_back({d, minutes, repetitions(static_cast<double>(minutes), rate), h.noteBytes(d)});
       }
     }
   }

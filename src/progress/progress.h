@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "progress/civil_date.h"
@@ -24,7 +25,13 @@ struct DayFigures {
   Date date;
   std::int64_t minutes = 0;
   std::int64_t repetitions = 0;
-  bool operator==(const DayFigures&) const = default;
+  // The note as stored; kept undecoded, since a list may hold every day of 128 years.
+  NoteBytes noteBytes = blankNoteBytes();
+  std::u32string note() const { return noteText(noteBytes); }
+  // The same day, figures and note, however its blanks were stored.
+  bool operator==(const DayFigures& o) const {
+    return date == o.date && minutes == o.minutes && repetitions == o.repetitions && note() == o.note();
+  }
 };
 
 struct MonthFigures {

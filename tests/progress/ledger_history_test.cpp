@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 using testing::day;
 using testing::LedgerFolder;
 
-std::string rawRecord(std::u32string_view month, std::u32string_view minutes) {
+std::string rawRecord(std::u32string_view month, std::u32string_view minutes, std::u32string_view note = U"唱題") {
   DayRecord r = DayRecord::blank();
   r.Month = month;
   r.Minutes = minutes;
-  r.Note = U"唱題";
+  r.Note = note;
   return encodeRecord(r);
 }
 
@@ -108,12 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The history reads all months in one pass; the month page loads one month at
 // a time. On files of shuffled, split, overlong and foreign blocks both must
-// give every day the same minutes.
+// give every day the same minutes and note.
 TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
   std::mt19937 random(20240229);  // fixed: the same files every run
   const std::vector<std::u32string> months = {U"01", U"02", U"03", U"04", U"05", U"06", U"07", U"08",
                                               U"09", U"10", U"11", U"12", U"00", U"13", U"1 ", U"ab"};
   const std::vector<std::u32string> minutes = {U"   ", U"  5", U"120", U"0x1", U"-7 ", U"９", U"1e2", U" 4 "};
+  // Full-width fill, half-width text, blanks inside, and more than 16 characters.
+  const std::vector<std::u32string> notes = {std::u32string(16, kFullSpace), U"朝の唱題\u3000\u3000", U"ｸﾘｽﾏｽ･ｲﾌﾞ",
+                                             U"a b", U"あいうえおかきくけこさしすせそたち"};
   for (int round = 0; round < 40; ++round) {
     const int year = round % 2 == 0 ? 2024 : 2023;
     std::string file;
@@ -121,7 +124,7 @@ TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
     for (int p = 0; p < pieces; ++p) {
       const std::u32string& month = months[random() % months.size()];
       for (int n = static_cast<int>(random() % 40); n > 0; --n)
-        file += rawRecord(month, minutes[random() % minutes.size()]);
+        file += rawRecord(month, minutes[random() % minutes.size()], notes[random() % notes.size()]);
     }
     if (random() % 3 == 0) file += std::string(random() % 37, '7');  // a trailing piece
 
@@ -133,6 +136,7 @@ TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
       for (std::size_t d = 0; d < records.size(); ++d) {
         const Date date = *Date::fromYmd(year, m, static_cast<int>(d + 1));
         ASSERT_EQ(h.minutes(date), integerValueOf(records[d].Minutes.str())) << "round " << round << " " << date.iso();
+        ASSERT_EQ(h.note(date), rtrim(leftChars(records[d].Note.str(), 16))) << "round " << round << " " << date.iso();
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/field_padding.h"
 #include "progress_fixture.h"
 
 namespace nuvelo {
@@ -330,6 +331,27 @@ TEST(GoalProjectionTest, TooFarToWriteIsNone) {
   ASSERT_TRUE(f.goal);
   EXPECT_EQ(f.goal->remaining, 999999999 - 50);
   EXPECT_FALSE(f.goal->projected);
+}
+
+// The day list carries each day's note for the chart's tooltips.
+TEST(ProgressDaysTest, CarryTheNoteAsStored) {
+  std::string file;
+  for (int d = 1; d <= 31; ++d) {
+    DayRecord r = DayRecord::blank();
+    r.Month = U"01";
+    r.Minutes = d == 2 ? U" 45" : U"   ";
+    if (d == 2) r.Note = fullWidthFilled(U"朝の唱題", 16);
+    if (d == 3) r.Note = U"ｸﾘｽﾏｽ";  // half-width, then the half-width fill
+    file += encodeRecord(r);
+  }
+  LedgerHistory history(2024, 2024);
+  history.readYear(2024, file);
+  const ProgressFigures f = computeProgress(history, kRate, day("2024-01-03"), std::nullopt, 2024);
+  ASSERT_EQ(f.days.size(), 3u);
+  EXPECT_EQ(f.days[0].note(), U"");
+  EXPECT_EQ(f.days[1].minutes, 45);
+  EXPECT_EQ(f.days[1].note(), U"朝の唱題");
+  EXPECT_EQ(f.days[2].note(), U"ｸﾘｽﾏｽ");
 }
 
 }  // namespace

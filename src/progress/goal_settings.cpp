@@ -1,0 +1,26 @@
+#include "progress/goal_settings.h"
+
+#include "ledger/settings_file.h"
+
+namespace nuvelo {
+
+GoalTexts readGoalTexts(const std::filesystem::path& folder) {
+  return {readSettingIn(folder, kGoalSection, "TARGET"), readSettingIn(folder, kGoalSection, "FROM"),
+          readSettingIn(folder, kGoalSection, "UNTIL")};
+}
+
+GoalReading readKeptGoal(const std::filesystem::path& folder) {
+  const GoalTexts kept = readGoalTexts(folder);
+  return readGoal(kept.target, kept.from, kept.until);
+}
+
+bool writeGoal(const std::filesystem::path& folder, const Goal& goal) {
+  const GoalTexts t = goalTexts(goal);
+  return writeSettingsIn(folder, kGoalSection, {{"TARGET", t.target}, {"FROM", t.from}, {"UNTIL", t.until}});
+}
+
+bool clearGoal(const std::filesystem::path& folder) {
+  return writeSettingsIn(folder, kGoalSection, {{"TARGET", U""}, {"FROM", U""}, {"UNTIL", U""}});
+}
+
+}  // namespace nuvelo

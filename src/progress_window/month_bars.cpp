@@ -1,0 +1,115 @@
+#include "progress_window/month_bars.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "common/text.h"
+#include "widgets/widgets.h"
+
+namespace nuvelo::ui {
+
+namespace {
+
+constexpr int kLeft = 60;
+constexpr int kRight = 70;
+constexpr int kTop = 20;
+constexpr int kBottom = 22;
+const QColor kBarColour(45, 150, 65);
+const QColor kRepetitionsColour(200, 90, 20);
+
+}  // namespace
+
+std::int64_t axisTop(std::int64_t value) {
+  std::int64_t power = 1;
+  while (true) {
+    for (const std::int64_t k : {1, 2, 5})
+      if (k * power >= value && k * power >= 10) return k * power;
+    power *= 10;
+  }
+}
+
+MonthBars::MonthBars(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("monthBars"));
+  setAccessibleName(QStringLiteral("月ごとの記録の図"));
+}
+
+void MonthBars::setMonths(int year, const std::vector<MonthFigures>& months) {
+  months_.fill(std::nullopt);
+  for (const MonthFigures& m : months)
+    if (m.year == year && m.month >= 1 && m.month <= 12) months_[static_cast<std::size_t>(m.month - 1)] = m.figures;
+  update();
+}
+
+void MonthBars::paintChart(QPainter& p) const {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QFont font(diaryFontFamily());
+  font.setPixelSize(10);
+  p.setFont(font);
+
+  const QSize size = naturalSize();
+  const QRect plot(kLeft, kTop, size.width() - kLeft - kRight, size.height() - kTop - kBottom);
+  std::int64_t maxMinutes = 0, maxReps = 0;
+  for (const auto& m : months_) {
+    if (!m) continue;
+    maxMinutes = std::max(maxMinutes, m->minutes);
+    maxReps = std::max(maxReps, m->repetitions);
+  }
+  const std::int64_t minutesTop = axisTop(maxMinutes), repsTop = axisTop(maxReps);
+
+  // Axes: minutes at the left, 遍 at the right, four steps each.
+  p.setPen(QColor(0, 0, 0));
+  p.drawText(QRect(0, 0, kLeft + 20, kTop - 4), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("分"));
+  p.setPen(kRepetitionsColour);
+  p.drawText(QRect(size.width() - kRight - 20, 0, kRight + 20, kTop - 4), Qt::AlignRight | Qt::AlignBottom,
+             QStringLiteral("遍"));
+  for (int i = 0; i <= 4; ++i) {
+    const int y = plot.bottom() - plot.height() * i / 4;
+    p.setPen(QColor(220, 220, 220));
+    p.drawLine(plot.left(), y, plot.right(), y);
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(QRect(0, y - 7, kLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
+               toQString(groupedText(minutesTop * i / 4)));
+    p.setPen(kRepetitionsColour);
+    p.drawText(QRect(plot.right() + 6, y - 7, kRight - 6, 14), Qt::AlignLeft | Qt::AlignVCenter,
+               toQString(groupedText(repsTop * i / 4)));
+  }
+
+  const double slot = plot.width() / 12.0;
+  QPainterPath repsLine;
+  bool started = false;
+  for (int m = 0; m < 12; ++m) {
+    const int x = plot.left() + static_cast<int>(slot * m);
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(QRect(x, plot.bottom() + 4, static_cast<int>(slot), kBottom - 4), Qt::AlignCenter,
+               QStringLiteral("%1月").arg(m + 1));
+    const auto& f = months_[static_cast<std::size_t>(m)];
+    if (!f) continue;
+    const int h = static_cast<int>(plot.height() * static_cast<double>(f->minutes) / static_cast<double>(minutesTop));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBarColour);
+    p.drawRect(QRect(x + static_cast<int>(slot * 0.2), plot.bottom() - h, static_cast<int>(slot * 0.6), h));
+    const QPointF point(x + slot / 2, plot.bottom() - plot.height() * static_cast<double>(f->repetitions) /
+                                                          static_cast<double>(repsTop));
+    if (started)
+      repsLine.lineTo(point);
+    else
+      repsLine.moveTo(point);
+    started = true;
+    p.setBrush(kRepetitionsColour);
+    p.drawEllipse(point, 3, 3);
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kRepetitionsColour, 1.5));
+  p.drawPath(repsLine);
+  p.setPen(QColor(0, 0, 0));
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.restore();
+}
+
+void MonthBars::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintChart(p);
+}
+
+}  // namespace nuvelo::ui

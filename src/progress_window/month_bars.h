@@ -1,0 +1,35 @@
+#pragma once
+// The months of a year as bars of minutes, with the 遍 of each month on a
+// second axis at the right, drawn with QPainter.
+
+#include <QWidget>
+#include <array>
+
+#include "progress/progress.h"
+
+namespace nuvelo::ui {
+
+class MonthBars : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MonthBars(QWidget* parent = nullptr);
+
+  // Months missing from the list (after today) show no bar.
+  void setMonths(int year, const std::vector<MonthFigures>& months);
+
+  void paintChart(QPainter& p) const;
+  static QSize naturalSize() { return {780, 170}; }
+  QSize sizeHint() const override { return naturalSize(); }
+  QSize minimumSizeHint() const override { return naturalSize(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::array<std::optional<SpanFigures>, 12> months_{};
+};
+
+// The top of an axis: the least of 1, 2 or 5 times a power of ten that is at least `value` (at least 10).
+std::int64_t axisTop(std::int64_t value);
+
+}  // namespace nuvelo::ui

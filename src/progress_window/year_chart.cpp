@@ -1,0 +1,156 @@
+#include "progress_window/year_chart.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "common/text.h"
+#include "ledger/calendar_math.h"
+#include "widgets/widgets.h"
+
+namespace nuvelo::ui {
+
+namespace {
+
+const QString kWeekdays[] = {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
+                             QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土")};
+const QString kShadeNames[] = {QStringLiteral("0分"), QStringLiteral("1～29分"), QStringLiteral("30～59分"),
+                               QStringLiteral("60～119分"), QStringLiteral("120分以上")};
+
+QFont chartFont(int pixels) {
+  QFont f(diaryFontFamily());
+  f.setPixelSize(pixels);
+  return f;
+}
+
+}  // namespace
+
+int shadeOf(std::int64_t minutes) {
+  if (minutes <= 0) return 0;
+  if (minutes < 30) return 1;
+  if (minutes < 60) return 2;
+  if (minutes < 120) return 3;
+  return 4;
+}
+
+QColor shadeColour(int shade) {
+  static const QColor colours[] = {QColor(232, 232, 232), QColor(190, 225, 160), QColor(120, 195, 110),
+                                   QColor(45, 150, 65), QColor(20, 90, 40)};
+  return colours[std::clamp(shade, 0, 4)];
+}
+
+YearChart::YearChart(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("yearChart"));
+  setAccessibleName(QStringLiteral("年の記録の図"));
+  setMouseTracking(true);
+}
+
+void YearChart::setYear(int year, const std::vector<DayFigures>& days) {
+  year_ = year;
+  first_ = Date::fromYmd(year, 1, 1).value_or(Date());
+  firstWeekday_ = weekday(year, 1, 1) - 1;
+  days_ = days;
+  update();
+}
+
+QRect YearChart::squareRect(Date d) const {
+  if (d.year() != year_) return {};
+  const auto cell = static_cast<int>(daysBetween(first_, d)) + firstWeekday_;
+  return {kLeft + (cell / 7) * kStep, kTop + (cell % 7) * kStep, kCell, kCell};
+}
+
+std::optional<Date> YearChart::dateAt(QPoint p) const {
+  if (year_ == 0 || p.x() < kLeft || p.y() < kTop) return std::nullopt;
+  const int col = (p.x() - kLeft) / kStep;
+  const int row = (p.y() - kTop) / kStep;
+  if (row >= 7 || (p.x() - kLeft) % kStep >= kCell || (p.y() - kTop) % kStep >= kCell) return std::nullopt;
+  const int index = col * 7 + row - firstWeekday_;
+  if (index < 0 || index >= daysInYear(year_)) return std::nullopt;
+  return first_.plusDays(index);
+}
+
+const DayFigures* YearChart::figuresOf(Date d) const {
+  if (d.year() != year_ || days_.empty()) return nullptr;
+  const auto i = static_cast<std::size_t>(daysBetween(days_.front().date, d));
+  return i < days_.size() ? &days_[i] : nullptr;
+}
+
+QString YearChart::toolTipOf(Date d) const {
+  QString tip =
+      toQString(d.slashed()) + QStringLiteral("(%1)").arg(kWeekdays[weekday(d.year(), d.month(), d.day()) - 1]);
+  const DayFigures* f = figuresOf(d);
+  if (!f) return tip;
+  tip += QStringLiteral("\n%1分 %2遍").arg(f->minutes).arg(toQString(groupedText(f->repetitions)));
+  if (const std::u32string note = f->note(); !note.empty()) tip += QLatin1Char('\n') + toQString(note);
+  return tip;
+}
+
+void YearChart::paintChart(QPainter& p) const {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(chartFont(10));
+  if (year_ != 0) {
+    for (int r = 0; r < 7; ++r) {
+      p.setPen(r == 0 ? kRed : r == 6 ? kBlue : QColor(0, 0, 0));
+      p.drawText(QRect(0, kTop + r * kStep - 1, kLeft - 4, kStep), Qt::AlignRight | Qt::AlignVCenter, kWeekdays[r]);
+    }
+    p.setPen(QColor(0, 0, 0));
+    for (int m = 1; m <= 12; ++m) {
+      const QRect first = squareRect(*Date::fromYmd(year_, m, 1));
+      p.drawText(QRect(first.x(), 0, 3 * kStep, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
+                 QStringLiteral("%1月").arg(m));
+    }
+    const int days = daysInYear(year_);
+    for (int i = 0; i < days; ++i) {
+      const Date d = first_.plusDays(i);
+      const QRect r = squareRect(d);
+      const DayFigures* f = figuresOf(d);
+      // Days after today are left out: an outline only.
+      p.setPen(f ? Qt::NoPen : QPen(QColor(200, 200, 200)));
+      p.setBrush(f ? shadeColour(shadeOf(f->minutes)) : QColor(255, 255, 255));
+      p.drawRect(f ? r : r.adjusted(0, 0, -1, -1));
+    }
+  }
+  // The legend, under the squares.
+  int x = kLeft;
+  const int y = kTop + 7 * kStep + 8;
+  for (int s = 0; s < 5; ++s) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(shadeColour(s));
+    p.drawRect(QRect(x, y, kCell, kCell));
+    p.setPen(QColor(0, 0, 0));
+    const QRect text(x + kCell + 4, y - 2, 90, kCell + 4);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, kShadeNames[s]);
+    x += kCell + 4 + p.fontMetrics().horizontalAdvance(kShadeNames[s]) + 14;
+  }
+  p.restore();
+}
+
+void YearChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintChart(p);
+}
+
+void YearChart::mousePressEvent(QMouseEvent* event) {
+  if (const auto d = dateAt(event->position().toPoint())) {
+    event->accept();
+    emit dayClicked(*d);
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+bool YearChart::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto d = dateAt(help->pos()))
+      QToolTip::showText(help->globalPos(), toolTipOf(*d), this, squareRect(*d));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace nuvelo::ui
