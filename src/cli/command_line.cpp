@@ -51,6 +51,8 @@ class CommandLine {
   explicit CommandLine(std::vector<std::string> args) : args_(std::move(args)) {
     app_.set_help_flag();
     app_.allow_extras();
+    // Built for Windows, CLI11 would take "/folder" for an option "/f".
+    app_.allow_windows_style_options(false);
     positionalOption_ = app_.add_option("arguments", positional_);
     const auto mark = std::find(args_.begin(), args_.end(), "--");
     optionEnd_ = static_cast<std::size_t>(mark - args_.begin());
