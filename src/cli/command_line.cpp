@@ -134,7 +134,7 @@ std::optional<std::string> readAll(std::istream& in) {
 
 fs::path folderArgument(const std::vector<std::string>& positional, std::size_t at) {
   if (positional.size() > at + 1) throw UsageError{"引数が多すぎます / too many arguments: " + positional[at + 1]};
-  return positional.size() > at ? fs::path(positional[at]) : fs::path(".");
+  return positional.size() > at ? pathOfArgument(positional[at]) : fs::path(".");
 }
 
 int importCommand(CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -152,7 +152,7 @@ int importCommand(CommandLine& line, std::istream& in, std::ostream& out, std::o
     }
     return runImport(*text, csvArgument, options, out, err);
   }
-  const fs::path csvPath = csvArgument;
+  const fs::path csvPath = pathOfArgument(csvArgument);
   if (!pathExists(csvPath)) {
     err << kProgram << ": ファイルがありません / no such file: " << csvPath.string() << '\n';
     return kExitFound;
