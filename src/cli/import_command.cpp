@@ -9,9 +9,9 @@
 #include "common/atomic_file.h"
 #include "common/sjis.h"
 #include "common/text.h"
+#include "diary/day_entry.h"
 #include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
-#include "diary/day_entry.h"
 
 namespace nuvelo::ledger_tool {
 
