@@ -53,6 +53,8 @@ class CommandLine {
   explicit CommandLine(std::vector<std::string> args) : args_(std::move(args)) {
     app_.set_help_flag();
     app_.allow_extras();
+    // Built for Windows, CLI11 would take "/folder" for an option "/f".
+    app_.allow_windows_style_options(false);
     positionalOption_ = app_.add_option("arguments", positional_);
     const auto mark = std::find(args_.begin(), args_.end(), "--");
     optionEnd_ = static_cast<std::size_t>(mark - args_.begin());
@@ -134,7 +136,7 @@ std::optional<std::string> readAll(std::istream& in) {
 
 fs::path folderArgument(const std::vector<std::string>& positional, std::size_t at) {
   if (positional.size() > at + 1) throw UsageError{"引数が多すぎます / too many arguments: " + positional[at + 1]};
-  return positional.size() > at ? fs::path(positional[at]) : fs::path(".");
+  return positional.size() > at ? pathOfArgument(positional[at]) : fs::path(".");
 }
 
 // Whole or decimal seconds, up to three places: "0", "10", "2.5".
@@ -168,7 +170,7 @@ int importCommand(CommandLine& line, std::istream& in, std::ostream& out, std::o
     }
     return runImport(*text, csvArgument, options, out, err);
   }
-  const fs::path csvPath = csvArgument;
+  const fs::path csvPath = pathOfArgument(csvArgument);
   if (!pathExists(csvPath)) {
     err << kProgram << ": ファイルがありません / no such file: " << csvPath.string() << '\n';
     return kExitFound;

@@ -29,6 +29,8 @@ std::string shown(std::u32string_view text) {
   return out + "\"";
 }
 
+fs::path pathOfArgument(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
 bool isDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);

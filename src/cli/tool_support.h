@@ -28,6 +28,10 @@ std::string twoDigits(int n);
 // A field's text for a message: quoted, with control characters made visible.
 std::string shown(std::u32string_view text);
 
+// A path given as UTF-8 text. A plain std::string would be read in the
+// Windows code page there, and a Japanese folder name lost.
+fs::path pathOfArgument(std::string_view utf8);
+
 bool isDirectory(const fs::path& p);
 bool pathExists(const fs::path& p);
 

@@ -94,5 +94,25 @@ TEST(LedgerCommandLine, LastOfARepeatedOptionWins) {
       << r.out;
 }
 
+// Arguments are UTF-8: a folder under a Japanese name is found and named back
+// as given, and a path beginning with "/" is a folder, not a Windows-style option.
+TEST(LedgerCommandLine, FolderArgumentsAreUtf8PathsNeverOptions) {
+  LedgerFolder f;
+  const std::filesystem::path named = f.path() / std::filesystem::path(u8"山田") / "Nuvelo";
+  std::filesystem::create_directories(named / "REDOZAV");
+  std::filesystem::copy_file(f.path() / "NUVELO.INI", named / "NUVELO.INI");
+  writeBytes(named / "REDOZAV" / "1998.pelrin", monthBlock(1998, 12, {{5, {U"  5", U"山"}}}));
+  const std::u8string utf8 = named.u8string();
+  const std::string folder(utf8.begin(), utf8.end());
+
+  const ToolRun exported = runTool({"export", folder});
+  EXPECT_EQ(exported.exit, 0) << exported.err;
+  EXPECT_NE(exported.out.find("1998-12-05"), std::string::npos) << exported.out;
+  const ToolRun missing = runTool({"check", folder + "/無い"});
+  EXPECT_EQ(missing.err, "nuvelo-ledger: フォルダがありません / no such folder: " + folder + "/無い\n");
+  const ToolRun rooted = runTool({"check", "/nuvelo-no-such-folder"});
+  EXPECT_EQ(rooted.err, "nuvelo-ledger: フォルダがありません / no such folder: /nuvelo-no-such-folder\n");
+}
+
 }  // namespace
 }  // namespace nuvelo::testing

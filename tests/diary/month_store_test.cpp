@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
-
 #include <random>
 
 #include "diary/month_store.h"
 #include "support/diary_fixture.h"
+#include "support/test_platform.h"
 
 namespace nuvelo {
 namespace {
@@ -20,8 +16,10 @@ using testing::fixture;
 using testing::fixtureMonth;
 using testing::fixtureRecord;
 using testing::noteColumn;
+using testing::permissionBitsApply;
 using testing::recordAt;
 using testing::records;
+using testing::withFileSizeLimit;
 
 const std::u32string kDbError = U"DB読込みｴﾗｰ ReadSaveDB";
 
@@ -268,7 +266,7 @@ TEST_F(ReadSaveDBTest, LedgerPathThatIsAFolder) {
 }
 
 TEST_F(ReadSaveDBTest, ReadOnlyFolderKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: root writes into read-only folders, so the save cannot fail";
+  if (!permissionBitsApply()) GTEST_SKIP() << "a read-only folder does not stop this process here (root, or Windows)";
   const std::string file = fixture("1998_mar_jan.pelrin");
   putLedger(1998, file);
   fs::permissions(redozav(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -286,15 +284,9 @@ TEST_F(ReadSaveDBTest, ReadOnlyFolderKeepsTheOldFile) {
 TEST_F(ReadSaveDBTest, WriteThatFailsHalfwayKeepsTheOldFile) {
   const std::string file = fixture("1998_mar_jan.pelrin");
   putLedger(1998, records(file, 1, 31));
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 40 * kRecordBytes;  // March fits, March and January do not
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  save(1998, 1, fixtureMonth(1998, 1));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  // March fits, March and January do not.
+  if (!withFileSizeLimit(40 * kRecordBytes, [&] { save(1998, 1, fixtureMonth(1998, 1)); }))
+    GTEST_SKIP() << "no file size limit on this system";
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{kDbError});
   EXPECT_EQ(ledgerBytes(1998), records(file, 1, 31));
   EXPECT_EQ(filesIn(redozav()), 1u);

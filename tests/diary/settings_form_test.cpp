@@ -1,8 +1,6 @@
 #include "diary/settings_form.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -13,12 +11,14 @@
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
 #include "support/temp_folder.h"
+#include "support/test_platform.h"
 
 namespace nuvelo {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeWindows;
+using testing::permissionBitsApply;
 using testing::TempFolder;
 
 const std::u32string kNoName = U"氏名が未入力です";
@@ -260,7 +260,7 @@ TEST_F(SettingsFormTest, FailedWriteIsReportedAndChangesNothing) {
 }
 
 TEST_F(SettingsFormTest, FailedWriteInReadOnlyFolderKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders anyway";
+  if (!permissionBitsApply()) GTEST_SKIP() << "a read-only folder does not stop this process here (root, or Windows)";
   const std::string old = "[PERN]\r\nNAME=old\r\nBIRTH=2001/01/01\r\nRIZUMU=2000\r\nNOWYM=199001\r\n";
   putFile(ini(), old);
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);

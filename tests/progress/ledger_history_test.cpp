@@ -1,12 +1,12 @@
 #include "progress/ledger_history.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <random>
 
 #include "progress_fixture.h"
+#include "support/test_platform.h"
 
 namespace nuvelo {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::day;
 using testing::LedgerFolder;
+using testing::permissionBitsApply;
 
 std::string rawRecord(std::u32string_view month, std::u32string_view minutes, std::u32string_view note = U"唱題") {
   DayRecord r = DayRecord::blank();
@@ -155,7 +156,8 @@ TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
 }
 
 TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsAFailureWithTheReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (!permissionBitsApply())
+    GTEST_SKIP() << "taking the read bits off does not stop this process here (root, or Windows)";
   LedgerFolder folder;
   folder.record({{"2010-01-01", U" 10"}});
   fs::permissions(folder.yearFile(2010), fs::perms::none);

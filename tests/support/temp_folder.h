@@ -2,9 +2,9 @@
 // A fresh folder for one test, removed afterwards; optionally the current folder
 // for the test's duration (the diary looks for its files in the current folder).
 
-#include <unistd.h>
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace nuvelo::testing {
@@ -12,9 +12,12 @@ namespace nuvelo::testing {
 class TempFolder {
  public:
   explicit TempFolder(bool enter = false) {
+    // Random per process, counted within it: test processes running side by
+    // side never share a folder.
+    static const unsigned run = std::random_device{}();
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("nuvelo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("nuvelo-test-" + std::to_string(run) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     if (enter) {
