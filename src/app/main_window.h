@@ -60,12 +60,12 @@ class FrmMain : public QMainWindow {
   // Where the window's events go; the defaults are the diary's own handlers.
   // Tests replace one to see what the window forwards.
   struct Handlers {
-    std::function<void(Diary&, int)> dayPress;           // pressDay, day 1-31
-    std::function<void(Diary&, Step)> monthStep;         // stepMonth, ▲ / ▽
-    std::function<void(Diary&, MenuItem)> menu;          // chooseMenuItem
-    std::function<void(Diary&)> about;                   // openAbout
-    std::function<void(Diary&)> thisMonth;               // showThisMonth: 今月, Home
-    std::function<void(Diary&, StartMonth)> startMonth;  // chooseStartMonth: 起動時は今月を表示
+    std::function<void(Diary&, int)> dayPress;             // pressDay, day 1-31
+    std::function<void(Diary&, Step)> monthStep;           // stepMonth, ▲ / ▽
+    std::function<void(Diary&, MenuItem)> menu;            // chooseMenuItem
+    std::function<void(Diary&)> about;                     // openAbout
+    std::function<void(Diary&)> thisMonth;                 // showThisMonth: 今月, Home
+    std::function<void(Diary&, StartMonth)> startMonth;    // chooseStartMonth: 起動時は今月を表示
     std::function<void(Diary&, HolidayMode)> holidayMode;  // setHolidayMode, 祝日を法律どおりに表示
   };
   static Handlers defaultHandlers();
