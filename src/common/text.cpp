@@ -179,21 +179,19 @@ bool allHalfWidthDigits(std::u32string_view text) {
 
 namespace {
 
-// Whole numbers well inside the range where a double holds every integer.
-bool isWholeNumber(double v) { return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 9.0e15; }
+// Whole numbers small enough that their product fits 64 bits: every real
+// minute total (46 million over the diary's years) and every rate.
+bool isSmallWholeNumber(double v) { return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 3.0e9; }
 
 }  // namespace
 
 std::int64_t repetitions(double minutes, double rate) {
-  if (isWholeNumber(minutes) && isWholeNumber(rate)) {
+  if (isSmallWholeNumber(minutes) && isSmallWholeNumber(rate)) {
     // Exact: 69 minutes at 3000 an hour are 3450, not the 3449 that 69 / 60 in
     // binary floating point would give.
-    const __int128 exact = static_cast<__int128>(minutes) * static_cast<__int128>(rate) / 60;
-    if (exact > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-    if (exact < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(exact);
+    return static_cast<std::int64_t>(minutes) * static_cast<std::int64_t>(rate) / 60;
   }
-  // A rate or minutes that only a hand-edited file makes fractional keep the
+  // Minutes or a rate that only a hand-edited file makes fractional or huge keep the
   // floating-point reading.
   const double v = std::trunc((minutes / 60.0) * rate);
   if (!std::isfinite(v)) return 0;

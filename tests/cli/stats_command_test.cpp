@@ -153,7 +153,9 @@ TEST_P(StatsCaseTest, Figure) {
   if (c.goal) setGoal(c.goal);
   const Json j = json(c.args);
   EXPECT_EQ(j.at(Json::json_pointer(c.pointer)), Json::parse(c.value)) << j.dump(2);
-  if (std::string(c.name) == "YearListsHaveTwelveMonths") EXPECT_EQ(j.at("months").size(), 12u);
+  if (std::string(c.name) == "YearListsHaveTwelveMonths") {
+    EXPECT_EQ(j.at("months").size(), 12u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatsCaseTest, ::testing::ValuesIn(kStatsCases),

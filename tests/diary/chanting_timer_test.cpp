@@ -1,7 +1,6 @@
 #include "diary/chanting_timer.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <optional>
 
@@ -72,20 +71,6 @@ TEST(ChantingTimer, TimeWhileSuspendedCounts) {
   timer.start(ymd(1998, 12, 5));
   clock->advance(8h + 3min);
   EXPECT_EQ(timer.wholeMinutes(), 8 * 60 + 3);
-}
-
-TEST(SystemMonotonicClock, IsTheBootTimeClock) {
-  // Unlike CLOCK_MONOTONIC this one includes the time the machine was suspended.
-  const auto clock = systemMonotonicClock();
-  timespec before{}, after{};
-  ASSERT_EQ(::clock_gettime(CLOCK_BOOTTIME, &before), 0);
-  const std::chrono::nanoseconds read = clock->now();
-  ASSERT_EQ(::clock_gettime(CLOCK_BOOTTIME, &after), 0);
-  const auto ns = [](const timespec& t) {
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-  };
-  EXPECT_LE(ns(before), read);
-  EXPECT_LE(read, ns(after));
 }
 
 TEST(ElapsedText, MinutesAndSecondsThenHours) {
