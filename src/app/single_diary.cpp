@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QLocalSocket>
 #include <thread>
 
 #include "common/atomic_file.h"
@@ -14,8 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kRaise[] = "raise\n";
-constexpr char kRaised[] = "raised\n";
 constexpr auto kRetry = std::chrono::milliseconds(50);
 
 int millisUntil(Clock::time_point deadline) {
@@ -37,7 +34,7 @@ QString SingleDiary::serverName(const std::filesystem::path& folder) {
 }
 
 SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milliseconds answerWait)
-    : name_(serverName(folder)), lock_(folder) {
+    : name_(serverName(folder)), lock_(folder), door_([this] { return comeToFront(); }, this) {
   if (folder.empty()) return;  // no folder to hold: the start fails on its own
   const auto deadline = Clock::now() + answerWait;
   // Busy: the holder may be a diary that answers, one that is still starting
@@ -60,53 +57,14 @@ SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milli
   // save left is nobody's any more.
   removeStaleTemporaryFiles(lock_, folder);
   removeStaleTemporaryFiles(lock_, folder / "REDOZAV");
-  listen();
+  door_.open(name_);
 }
 
 bool SingleDiary::askHolderToRaise(Clock::time_point deadline) const {
-  QLocalSocket socket;
-  socket.connectToServer(name_);
-  if (!socket.waitForConnected(millisUntil(deadline))) return false;
-  socket.write(kRaise);
-  if (!socket.waitForBytesWritten(millisUntil(deadline))) return false;
-  QByteArray reply;
-  while (!reply.contains('\n')) {
-    if (!socket.waitForReadyRead(millisUntil(deadline))) return false;
-    reply += socket.readAll();
-  }
-  return reply == kRaised;
+  return knockAndWaitForFront(name_, std::chrono::milliseconds(millisUntil(deadline)));
 }
 
-void SingleDiary::listen() {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
-  connect(&server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
-    }
-  });
-  if (server_.listen(name_)) return;
-  // A socket left by a diary that crashed: as this one holds the folder, no
-  // live diary serves that name.
-  if (server_.serverError() == QAbstractSocket::AddressInUseError) {
-    QLocalServer::removeServer(name_);
-    server_.listen(name_);
-  }
-}
-
-void SingleDiary::answer(QLocalSocket* socket) {
-  if (!socket->canReadLine()) return;
-  if (socket->readLine() != kRaise) {
-    socket->abort();
-    return;
-  }
-  comeToFront();
-  ++answered_;
-  socket->write(kRaised);
-  socket->disconnectFromServer();
-}
-
-void SingleDiary::comeToFront() {
+bool SingleDiary::comeToFront() {
   QWidget* front = window_ ? window_.data() : QApplication::activeModalWidget();
   if (front) {
     if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
@@ -119,6 +77,8 @@ void SingleDiary::comeToFront() {
     modal->raise();
     modal->activateWindow();
   }
+  ++answered_;
+  return true;
 }
 
 std::optional<int> exitStatusOf(const SingleDiary& single, Messages& messages) {

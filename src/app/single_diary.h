@@ -2,9 +2,8 @@
 // One diary per data folder. The diary holds the folder lock for its whole
 // run; a second start in the same folder opens no second window (its stale
 // page would write over the first one's records) but asks the running diary,
-// through a local server named after the folder, to come to the front.
+// through a local socket named after the folder, to come to the front.
 
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,10 +12,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/local_door.h"
 #include "common/folder_lock.h"
 #include "common/messages.h"
-
-class QLocalSocket;
 
 namespace nuvelo::ui {
 
@@ -47,14 +45,12 @@ class SingleDiary : public QObject {
 
  private:
   bool askHolderToRaise(std::chrono::steady_clock::time_point deadline) const;
-  void listen();
-  void answer(QLocalSocket* socket);
-  void comeToFront();
+  bool comeToFront();
 
   QString name_;
   FolderLock lock_;
   Claim claim_ = Claim::WithoutLock;
-  QLocalServer server_;
+  LocalDoor door_;
   QPointer<QWidget> window_;
   int answered_ = 0;
 };

@@ -46,6 +46,9 @@ struct Calls {
         [this](Diary&, nuvelo::StartMonth s) {
           seen.push_back(QStringLiteral("start %1").arg(s == nuvelo::StartMonth::Today ? "today" : "setting"));
         },
+        [this](Diary&, nuvelo::HolidayMode m) {
+          seen.push_back(QStringLiteral("holidays %1").arg(m == nuvelo::HolidayMode::Law ? "law" : "table"));
+        },
     };
   }
 };
