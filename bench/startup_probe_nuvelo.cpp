@@ -1,5 +1,5 @@
 // The diary's start-up exactly as the program runs it (the folder lock and the
-// local server included), ending at the first paint.
+// local socket included), ending at the first paint.
 #include <QApplication>
 #include <filesystem>
 
