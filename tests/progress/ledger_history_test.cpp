@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::day;
-using testing::LedgerFolder;
+using testing::HistoryFolder;
 using testing::permissionBitsApply;
 
 std::string rawRecord(std::u32string_view month, std::u32string_view minutes, std::u32string_view note = U"唱題") {
@@ -39,7 +39,7 @@ std::vector<fs::path> everything(const fs::path& folder) {
 
 // A file as the diary leaves it after saving a few days.
 TEST(LedgerHistoryTest, ReadsEveryMonthBlockInFileOrder) {
-  LedgerFolder folder;
+  HistoryFolder folder;
   // March saved before January: the blocks are found by their month, not their place.
   folder.record({{"2023-03-31", U"120"}, {"2023-03-01", U"  5"}, {"2023-01-01", U" 30"}, {"2023-02-28", U" 45"}});
   const LedgerHistory h = loadLedgerHistory(folder.app());
@@ -52,7 +52,7 @@ TEST(LedgerHistoryTest, ReadsEveryMonthBlockInFileOrder) {
 }
 
 TEST(LedgerHistoryTest, MissingFilesAndFolderAreEmptyYearsAndNothingIsCreated) {
-  LedgerFolder folder;
+  HistoryFolder folder;
   folder.record({{"2001-05-05", U" 10"}});
   const auto before = everything(folder.app());
   const LedgerHistory h = loadLedgerHistory(folder.app());
@@ -144,7 +144,7 @@ TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
 }
 
 TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
-  LedgerFolder folder;
+  HistoryFolder folder;
   fs::create_directory(folder.yearFile(1999));  // a folder where the year file belongs
   try {
     loadLedgerHistory(folder.app());
@@ -158,7 +158,7 @@ TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
 TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsAFailureWithTheReason) {
   if (!permissionBitsApply())
     GTEST_SKIP() << "taking the read bits off does not stop this process here (root, or Windows)";
-  LedgerFolder folder;
+  HistoryFolder folder;
   folder.record({{"2010-01-01", U" 10"}});
   fs::permissions(folder.yearFile(2010), fs::perms::none);
   try {

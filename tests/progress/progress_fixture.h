@@ -30,9 +30,9 @@ struct Entry {
   std::u32string minutes;
 };
 
-class LedgerFolder {
+class HistoryFolder {
  public:
-  LedgerFolder() { std::filesystem::create_directories(ledgerFolder(temp_.path())); }
+  HistoryFolder() { std::filesystem::create_directories(ledgerFolder(temp_.path())); }
   const std::filesystem::path& app() const { return temp_.path(); }
   std::filesystem::path yearFile(int year) const { return ledgerFilePath(app(), std::to_string(year)); }
 

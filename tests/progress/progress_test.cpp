@@ -16,14 +16,14 @@ namespace {
 
 using testing::day;
 using testing::Entry;
-using testing::LedgerFolder;
+using testing::HistoryFolder;
 
 constexpr double kRate = 3000;
 
 ProgressFigures figuresOf(const std::vector<Entry>& entries, const char* today,
                           const std::optional<Goal>& goal = std::nullopt, std::optional<int> year = std::nullopt,
                           double rate = kRate) {
-  LedgerFolder folder;
+  HistoryFolder folder;
   folder.record(entries);
   return computeProgress(loadLedgerHistory(folder.app()), rate, day(today), goal, year);
 }
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalFiguresTest,
 
 TEST(GoalProjectionTest, TooFarToWriteIsNone) {
   // 1 minute in 30 days at rate 3000 is 50 遍, 5/3 a day: 999999999 遍 take about 1.6 million years.
-  LedgerFolder folder;
+  HistoryFolder folder;
   folder.record({{"2023-06-10", U"  1"}});
   const ProgressFigures f = computeProgress(loadLedgerHistory(folder.app()), kRate, day("2023-06-10"),
                                             goal(999999999, "2023-01-01"), std::nullopt);
