@@ -6,8 +6,9 @@ namespace nuvelo {
 
 DiaryOptions readDiaryOptions(const std::filesystem::path& folder) {
   DiaryOptions o;
-  if (readSettingIn(folder, kOptionsSection, "HOLIDAYS") == U"LAW") o.holidays = HolidayMode::Law;
-  if (readSettingIn(folder, kOptionsSection, "START") == U"TODAY") o.start = StartMonth::Today;
+  const auto values = readSettingsIn(folder, kOptionsSection, {"HOLIDAYS", "START"});
+  if (values[0] == U"LAW") o.holidays = HolidayMode::Law;
+  if (values[1] == U"TODAY") o.start = StartMonth::Today;
   return o;
 }
 

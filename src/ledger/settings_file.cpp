@@ -33,12 +33,21 @@ bool settingsFileExists(const fs::path& appFolder) {
   return fs::is_regular_file(settingsPath(appFolder), ec);
 }
 
-std::u32string readSettingIn(const fs::path& appFolder, std::string_view section, std::string_view key) {
+std::vector<std::u32string> readSettingsIn(const fs::path& appFolder, std::string_view section,
+                                           std::initializer_list<std::string_view> keys) {
   const auto bytes = readWholeFile(settingsPath(appFolder));
-  if (!bytes) return {};
-  const auto v = ini::Document(*bytes).value(section, key);
-  if (!v) return {};
-  return sjis::decode(cutBytes(*v, kValueLimit));
+  const ini::Document doc(bytes.value_or(std::string()));
+  std::vector<std::u32string> values;
+  values.reserve(keys.size());
+  for (const std::string_view key : keys) {
+    const auto v = doc.value(section, key);
+    values.push_back(v ? sjis::decode(cutBytes(*v, kValueLimit)) : std::u32string());
+  }
+  return values;
+}
+
+std::u32string readSettingIn(const fs::path& appFolder, std::string_view section, std::string_view key) {
+  return readSettingsIn(appFolder, section, {key}).front();
 }
 
 std::u32string readSetting(const fs::path& appFolder, std::string_view key) {

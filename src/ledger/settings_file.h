@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nuvelo {
 
@@ -40,6 +41,9 @@ bool writeSettings(const std::filesystem::path& appFolder, std::initializer_list
 // when there is none): what a later feature keeps never starts a settings
 // file, which would skip the first run. The [PERN] lines keep their bytes.
 std::u32string readSettingIn(const std::filesystem::path& appFolder, std::string_view section, std::string_view key);
+// Several keys of one section from one read of the file, in the order asked.
+std::vector<std::u32string> readSettingsIn(const std::filesystem::path& appFolder, std::string_view section,
+                                           std::initializer_list<std::string_view> keys);
 bool writeSettingsIn(const std::filesystem::path& appFolder, std::string_view section,
                      std::initializer_list<Setting> settings);
 

@@ -5,8 +5,8 @@
 namespace nuvelo {
 
 GoalTexts readGoalTexts(const std::filesystem::path& folder) {
-  return {readSettingIn(folder, kGoalSection, "TARGET"), readSettingIn(folder, kGoalSection, "FROM"),
-          readSettingIn(folder, kGoalSection, "UNTIL")};
+  const auto values = readSettingsIn(folder, kGoalSection, {"TARGET", "FROM", "UNTIL"});
+  return {values[0], values[1], values[2]};
 }
 
 GoalReading readKeptGoal(const std::filesystem::path& folder) {
