@@ -26,7 +26,6 @@ class LocalDoor : public QObject {
   // serves (left by a diary that was killed) is replaced: only the folder's
   // lock holder opens it.
   bool open(const QString& name);
-  bool isOpen() const { return fd_ >= 0; }
 
  private:
   void admit();
