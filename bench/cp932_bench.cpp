@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "calendar/calendar_math.h"
 #include "cli/ledger_tool.h"
-#include "common/atomic_file.h"
-#include "common/text.h"
-#include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
+#include "text/text.h"
 
 namespace {
 

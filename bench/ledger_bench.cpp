@@ -9,14 +9,15 @@
 #include <atomic>
 #include <filesystem>
 
-#include "common/atomic_file.h"
-#include "common/field_padding.h"
-#include "common/messages.h"
+#include "calendar/calendar_math.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "diary/month_store.h"
-#include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
+#include "report/messages.h"
+#include "support/recorded_messages.h"
+#include "text/field.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "progress/progress.h"
 

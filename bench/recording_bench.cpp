@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "common/text.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
+#include "support/recorded_messages.h"
+#include "text/text.h"
 
 namespace {
 

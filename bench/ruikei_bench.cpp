@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "calendar/calendar_math.h"
 #include "diary/cumulative_totals.h"
-#include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
 
 namespace {

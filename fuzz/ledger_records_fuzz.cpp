@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/field_padding.h"
-#include "common/sjis.h"
-#include "common/text.h"
+#include "codepage/sjis.h"
 #include "fuzz_check.h"
 #include "ledger/ledger_file.h"
+#include "text/field.h"
+#include "text/text.h"
 
 using namespace nuvelo;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "fuzz_check.h"
 
 using namespace nuvelo;

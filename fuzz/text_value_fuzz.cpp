@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/text.h"
 #include "fuzz_check.h"
+#include "text/text.h"
 
 using namespace nuvelo;
 

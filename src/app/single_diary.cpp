@@ -4,8 +4,8 @@
 #include <QCryptographicHash>
 #include <thread>
 
-#include "common/atomic_file.h"
-#include "common/failure.h"
+#include "platform/atomic_file.h"
+#include "report/failure.h"
 
 namespace nuvelo::ui {
 

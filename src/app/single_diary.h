@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "app/local_door.h"
-#include "common/folder_lock.h"
-#include "common/messages.h"
+#include "platform/folder_lock.h"
+#include "report/messages.h"
 
 namespace nuvelo::ui {
 

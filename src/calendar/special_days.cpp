@@ -5,8 +5,8 @@
 #include <limits>
 #include <span>
 
-#include "common/failure.h"
-#include "common/text.h"
+#include "report/failure.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

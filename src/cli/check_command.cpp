@@ -4,13 +4,13 @@
 #include <array>
 #include <ostream>
 
-#include "common/atomic_file.h"
-#include "common/sjis.h"
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "progress/goal_settings.h"
+#include "text/text.h"
 
 namespace nuvelo::ledger_tool {
 

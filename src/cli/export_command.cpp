@@ -4,12 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "calendar/calendar_math.h"
 #include "cli/csv.h"
-#include "common/atomic_file.h"
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
+#include "text/text.h"
 
 namespace nuvelo::ledger_tool {
 

@@ -5,14 +5,14 @@
 #include <optional>
 #include <ostream>
 
+#include "calendar/calendar_math.h"
 #include "cli/csv.h"
-#include "common/atomic_file.h"
-#include "common/folder_lock.h"
-#include "common/sjis.h"
-#include "common/text.h"
-#include "diary/day_entry.h"
-#include "ledger/calendar_math.h"
+#include "codepage/sjis.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "text/text.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -194,12 +194,7 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
     if (const auto warning = entryWarning(U"", note))
       out << name << ": line " << rec.line << ": notice: " << toUtf8(*warning)
           << " — imported as it stands / そのまま取り込みます\n";
-    RecordedMessages messages;
-    AcceptedDay day{rec.line, date->d, acceptedMinutes(minutes, messages), storedNote(note)};
-    if (!messages.entries.empty()) {
-      refuse(rec.line, toUtf8(messages.entries.front().text));
-      continue;
-    }
+    AcceptedDay day{rec.line, date->d, acceptedMinutes(minutes), storedNote(note)};
     plan[date->y][date->m].push_back(std::move(day));
   }
 

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/ledger_tool.h"
-#include "cli/program_platform.h"
+#include "platform/program.h"
 
 int main(int argc, char** argv) {
   nuvelo::ledger_tool::useBinaryStandardStreams();

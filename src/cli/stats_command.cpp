@@ -5,9 +5,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "common/atomic_file.h"
 #include "diary/diary.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "progress/folder_progress.h"
 
 namespace nuvelo::ledger_tool {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "calendar/civil_date.h"
 #include "cli/tool_support.h"
-#include "progress/civil_date.h"
 #include "progress/progress.h"
 
 namespace nuvelo::ledger_tool {

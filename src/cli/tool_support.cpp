@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "common/text.h"
 #include "ledger/ledger_file.h"
+#include "text/text.h"
 
 namespace nuvelo::ledger_tool {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "sysinfo/sysinfo.h"
+#include "platform/sysinfo.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/failure.h"
 #include "diary/day_entry.h"
+#include "report/failure.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {

@@ -1,8 +1,8 @@
 #include "diary/about_info.h"
 
-#include "common/messages.h"
-#include "common/text.h"
 #include "ledger/settings_file.h"
+#include "report/messages.h"
+#include "text/text.h"
 
 namespace nuvelo {
 

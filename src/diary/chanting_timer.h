@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "common/monotonic_clock.h"
-#include "progress/civil_date.h"
+#include "calendar/civil_date.h"
+#include "platform/monotonic_clock.h"
 
 namespace nuvelo {
 

@@ -1,11 +1,12 @@
 #include "diary/cumulative_totals.h"
 
-#include "common/atomic_file.h"
-#include "common/failure.h"
-#include "common/sjis.h"
+#include "calendar/calendar_math.h"
+#include "codepage/sjis.h"
 #include "diary/diary.h"
-#include "ledger/calendar_math.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 namespace {

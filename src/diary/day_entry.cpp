@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "common/field_padding.h"
-#include "common/sjis.h"
-#include "common/text.h"
+#include "ledger/day_rules.h"
+#include "text/text.h"
 
 namespace nuvelo {
 
@@ -16,41 +15,12 @@ EntryForm entryFormFor(std::u32string_view yearMonth, int d, const PageDay& day)
   return form;
 }
 
-bool noteCharacterAccepted(char32_t c) {
-  const int code = sjis::characterCode(c);
-  return !((code >= 0 && code <= 64) || (code >= 91 && code <= 127));
-}
-
-std::optional<std::u32string> entryWarning(std::u32string_view minutes, std::u32string_view note) {
-  if (!isBlankText(minutes)) {
-    if (!readsAsNumber(minutes)) return kMinutesInvalid;
-    const double v = valueOf(minutes);
-    if (v < 0 || v > 999) return kMinutesRange;
-    // Signs, points, exponents and blanks read as numbers above but are no minutes.
-    if (!allHalfWidthDigits(minutes)) return kMinutesInvalid;
-  }
-  if (!isBlankText(note)) {
-    if (note.size() > 16) return kNoteTooLong;
-    for (char32_t c : note)
-      if (!noteCharacterAccepted(c)) return kNoteNotFullWidth;
-  }
-  return std::nullopt;
-}
-
-std::u32string acceptedMinutes(std::u32string_view minutes, Messages& messages) {
-  return rightChars(padForField(FieldPadding::RightAlign, minutes, messages), 3);
-}
-
-std::u32string acceptedNote(std::u32string_view note, Messages& messages) {
-  return leftChars(padForField(FieldPadding::FullWidthFill, note, messages), 16);
-}
-
 std::optional<DayEntry> checkDayEntry(std::u32string_view minutes, std::u32string_view note, Messages& messages) {
   if (const auto warning = entryWarning(minutes, note)) {
     messages.show(MessageKind::Warning, *warning);
     return std::nullopt;
   }
-  return DayEntry{fixedText(acceptedMinutes(minutes, messages), 3), fixedText(acceptedNote(note, messages), 16)};
+  return DayEntry{fixedText(acceptedMinutes(minutes), 3), fixedText(acceptedNote(note), 16)};
 }
 
 namespace {

@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "calendar/civil_date.h"
 #include "calendar/special_days.h"
-#include "common/messages.h"
-#include "common/text.h"
 #include "diary/chanting_timer.h"
 #include "diary/diary_options.h"
 #include "diary/month_page.h"
-#include "progress/civil_date.h"
+#include "report/messages.h"
+#include "text/text.h"
 
 namespace nuvelo {
 
@@ -28,9 +28,6 @@ struct DiaryState {
   DiaryOptions options;  // [NUVELO], read at start-up
   SpecialDays specialDays;
 };
-
-// The system's local date, now.
-Date localToday();
 
 // What the entry dialog shows when it opens.
 struct EntryForm {

@@ -1,7 +1,7 @@
 #include "diary/holiday_mode.h"
 
-#include "common/failure.h"
 #include "ledger/settings_file.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 

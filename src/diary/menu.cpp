@@ -1,5 +1,5 @@
-#include "common/failure.h"
 #include "diary/diary.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 

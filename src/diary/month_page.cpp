@@ -1,7 +1,8 @@
 #include "diary/month_page.h"
 
-#include "common/field_padding.h"
-#include "common/text.h"
+#include "ledger/day_rules.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 

@@ -1,9 +1,9 @@
 #include "diary/month_store.h"
 
-#include "common/atomic_file.h"
-#include "common/failure.h"
-#include "common/field_padding.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "platform/atomic_file.h"
+#include "report/failure.h"
+#include "text/field.h"
 
 namespace nuvelo {
 

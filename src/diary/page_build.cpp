@@ -4,14 +4,15 @@
 #include <array>
 #include <vector>
 
+#include "calendar/calendar_math.h"
 #include "calendar/holiday_law.h"
-#include "common/failure.h"
-#include "common/field_padding.h"
 #include "diary/diary.h"
 #include "diary/month_store.h"
-#include "ledger/calendar_math.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "report/failure.h"
+#include "text/field.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;

@@ -1,10 +1,11 @@
 // Recording a day: the press on a day line (or the timer's 記録), the entry
 // dialog, the line and totals rewritten, the save and the encouragement.
 
-#include "common/failure.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_store.h"
+#include "ledger/day_rules.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 

@@ -1,9 +1,9 @@
 #include "diary/settings_form.h"
 
-#include "common/failure.h"
-#include "common/field_padding.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 #include "ledger/settings_file.h"
+#include "report/failure.h"
+#include "text/field.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
 
   SettingsValues values;
   values.rhythm = decimalText(rate);
-  name_ = leftChars(padForField(FieldPadding::FullWidthFill, rtrim(name_.str()), diary_.messages), 12);
+  name_ = fullWidthFilled(name_.str(), 12);
   values.name = name_.str();
   date_ = kBirth;
   values.birth = date_.str();

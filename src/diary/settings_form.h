@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/text.h"
 #include "diary/diary.h"
+#include "text/text.h"
 
 namespace nuvelo {
 

@@ -1,6 +1,6 @@
 #include "diary/show_month.h"
 
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 
 namespace nuvelo {
 

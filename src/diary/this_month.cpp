@@ -1,8 +1,8 @@
 // This month: 今月 and Home, today's line, and opening at this month.
 
-#include "common/failure.h"
 #include "diary/diary.h"
 #include "ledger/settings_file.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 

@@ -1,6 +1,6 @@
 #include "diary/year_month.h"
 
-#include "common/failure.h"
+#include "report/failure.h"
 
 namespace nuvelo {
 

@@ -1,6 +1,6 @@
 #include "ledger/ledger_file.h"
 
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 
 namespace nuvelo {
 namespace {

@@ -1,8 +1,8 @@
 #include "ledger/settings_file.h"
 
-#include "common/atomic_file.h"
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "ledger/ini_file.h"
+#include "platform/atomic_file.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;

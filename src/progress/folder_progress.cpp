@@ -1,8 +1,8 @@
 #include "progress/folder_progress.h"
 
-#include "common/text.h"
 #include "ledger/settings_file.h"
 #include "progress/goal_settings.h"
+#include "text/text.h"
 
 namespace nuvelo {
 

@@ -1,7 +1,7 @@
 #include "progress/goal.h"
 
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "progress/civil_date.h"
+#include "calendar/civil_date.h"
 
 namespace nuvelo {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "common/atomic_file.h"
-#include "common/sjis.h"
-#include "common/text.h"
+#include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/calendar_math.h"
-#include "progress/civil_date.h"
+#include "calendar/calendar_math.h"
+#include "calendar/civil_date.h"
 
 namespace nuvelo {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/text.h"
+#include "ledger/day_rules.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/civil_date.h"
+#include "calendar/civil_date.h"
 #include "progress/goal.h"
 #include "progress/ledger_history.h"
 

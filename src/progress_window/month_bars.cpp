@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "common/text.h"
+#include "text/text.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {

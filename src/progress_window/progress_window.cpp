@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "common/failure.h"
-#include "common/text.h"
+#include "calendar/calendar_math.h"
 #include "diary/show_month.h"
-#include "ledger/calendar_math.h"
 #include "ledger/settings_file.h"
 #include "progress/folder_progress.h"
 #include "progress/goal_settings.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
+#include "report/failure.h"
+#include "text/text.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {

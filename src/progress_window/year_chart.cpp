@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "text/text.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
+#include "report/messages.h"
 
 namespace nuvelo::ui {
 

@@ -16,6 +16,7 @@
 #include "diary/settings_form.h"
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -18,6 +18,7 @@
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 

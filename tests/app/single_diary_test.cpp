@@ -17,9 +17,10 @@
 #include "app/main_window.h"
 #include "app/single_diary.h"
 #include "app/startup.h"
-#include "common/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 

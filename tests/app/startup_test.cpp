@@ -15,6 +15,7 @@
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "diary/month_store.h"
 #include "support/diary_fixture.h"
 

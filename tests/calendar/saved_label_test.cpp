@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "diary/month_store.h"
 #include "support/diary_fixture.h"
+#include "support/recorded_messages.h"
 
 namespace nuvelo::testing {
 namespace {

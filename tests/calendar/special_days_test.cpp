@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "common/text.h"
+#include "codepage/sjis.h"
+#include "support/recorded_messages.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "calendar/calendar_math.h"
 #include "cli/ledger_tool.h"
-#include "common/atomic_file.h"
-#include "common/text.h"
-#include "ledger/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/temp_folder.h"
+#include "text/text.h"
 
 namespace nuvelo::testing {
 

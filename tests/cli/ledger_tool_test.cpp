@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/ledger_fixture.h"
-#include "common/folder_lock.h"
 #include "diary/day_entry.h"
+#include "platform/folder_lock.h"
 
 namespace nuvelo::testing {
 namespace {

@@ -6,10 +6,11 @@
 
 #include "dialogs/about_dialog.h"
 #include "ledger/settings_file.h"
+#include "platform/sysinfo.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
-#include "sysinfo/sysinfo.h"
 #include "widgets/widgets.h"
 
 using nuvelo::Diary;

@@ -14,15 +14,16 @@
 #include "app/main_window.h"
 #include "app/qt_windows.h"
 #include "app/startup.h"
-#include "common/field_padding.h"
-#include "common/text.h"
 #include "dialogs/entry_dialog.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "ledger/settings_file.h"
 #include "support/modal_answer.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
+#include "text/field.h"
+#include "text/text.h"
 #include "widgets/widgets.h"
 
 using namespace nuvelo;

@@ -19,6 +19,7 @@
 #include "diary/month_page.h"
 #include "ledger/settings_file.h"
 #include "support/modal_answer.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 

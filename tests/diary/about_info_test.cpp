@@ -7,6 +7,7 @@
 #include "diary/diary.h"
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {

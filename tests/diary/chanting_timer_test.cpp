@@ -4,13 +4,14 @@
 
 #include <optional>
 
-#include "common/field_padding.h"
-#include "common/text.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "ledger/ledger_file.h"
 #include "support/diary_fixture.h"
 #include "support/fake_clock.h"
+#include "support/recorded_messages.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

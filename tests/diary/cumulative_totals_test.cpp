@@ -7,9 +7,10 @@
 #include <fstream>
 #include <vector>
 
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "support/diary_fixture.h"
+#include "support/recorded_messages.h"
 
 namespace nuvelo {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text.h"
+#include "support/recorded_messages.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/atomic_file.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
+#include "platform/atomic_file.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "common/atomic_file.h"
 #include "diary/settings_form.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/diary_fixture.h"
 
 namespace nuvelo::testing {

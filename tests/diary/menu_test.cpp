@@ -7,6 +7,7 @@
 #include "diary/month_page.h"
 #include "diary/month_store.h"
 #include "support/diary_fixture.h"
+#include "support/recorded_messages.h"
 
 namespace nuvelo {
 namespace {

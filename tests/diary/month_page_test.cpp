@@ -2,8 +2,7 @@
 
 #include <fstream>
 
-#include "common/field_padding.h"
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "diary/month_store.h"
@@ -11,6 +10,8 @@
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "support/diary_fixture.h"
+#include "support/recorded_messages.h"
+#include "text/field.h"
 
 namespace nuvelo {
 namespace {

@@ -3,15 +3,16 @@
 #include <fstream>
 #include <optional>
 
-#include "common/failure.h"
-#include "common/field_padding.h"
-#include "common/sjis.h"
-#include "common/text.h"
+#include "codepage/sjis.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "ledger/ledger_file.h"
+#include "report/failure.h"
 #include "support/diary_fixture.h"
+#include "support/recorded_messages.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

@@ -6,10 +6,11 @@
 #include <iterator>
 #include <optional>
 
-#include "common/atomic_file.h"
 #include "diary/year_month.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "common/atomic_file.h"
 #include "diary/diary.h"
 #include "diary/diary_options.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/diary_fixture.h"
 
 namespace nuvelo {

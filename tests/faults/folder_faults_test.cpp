@@ -22,13 +22,14 @@
 #include <vector>
 
 #include "cli/ledger_fixture.h"
-#include "common/atomic_file.h"
-#include "common/field_padding.h"
-#include "common/folder_lock.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "support/child_process.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
+#include "text/field.h"
 
 namespace nuvelo::testing {
 namespace {

@@ -23,18 +23,19 @@
 #include <thread>
 #include <vector>
 
-#include "common/atomic_file.h"
-#include "common/field_padding.h"
-#include "common/folder_lock.h"
-#include "common/text.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "diary/month_store.h"
 #include "ledger/ini_file.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

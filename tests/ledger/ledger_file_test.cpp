@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 #include "ledger/ledger_file.h"
 #include "support/ledger_fixture.h"
 

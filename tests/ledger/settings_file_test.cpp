@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/atomic_file.h"
-#include "common/sjis.h"
+#include "codepage/sjis.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace {

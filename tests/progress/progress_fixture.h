@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
+#include "calendar/civil_date.h"
 #include "ledger/ledger_file.h"
-#include "progress/civil_date.h"
 #include "support/temp_folder.h"
+#include "text/text.h"
 
 namespace nuvelo::testing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/field_padding.h"
 #include "progress_fixture.h"
+#include "text/field.h"
 
 namespace nuvelo {
 

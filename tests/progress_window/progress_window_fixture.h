@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "common/atomic_file.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "progress_window/progress_window.h"
 #include "support/fake_windows.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo::testing {

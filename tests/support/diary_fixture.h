@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
-#include "common/field_padding.h"
-#include "common/text.h"
+#include "calendar/calendar_math.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
-#include "ledger/calendar_math.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
 #include "support/fake_windows.h"
 #include "support/ledger_fixture.h"
+#include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "support/u32_printer.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo::testing {
 

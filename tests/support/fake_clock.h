@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "common/monotonic_clock.h"
+#include "platform/monotonic_clock.h"
 
 namespace nuvelo::testing {
 

@@ -8,12 +8,12 @@
 #include <ostream>
 #include <string>
 
-#include "common/atomic_file.h"
-#include "common/field_padding.h"
-#include "common/text.h"
-#include "ledger/calendar_math.h"
+#include "calendar/calendar_math.h"
 #include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
 #include "support/u32_printer.h"
+#include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 // Readable failures: the three fields as text.

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/text.h"
+#include "text/text.h"
 
 namespace testing::internal {
 template <>

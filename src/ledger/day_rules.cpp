@@ -1,0 +1,61 @@
+#include "ledger/day_rules.h"
+
+#include <cmath>
+#include <limits>
+
+#include "codepage/sjis.h"
+#include "text/field.h"
+#include "text/text.h"
+
+namespace nuvelo {
+
+namespace {
+
+// Whole numbers small enough that their product fits 64 bits: every real
+// minute total (46 million over the diary's years) and every rate.
+bool isSmallWholeNumber(double v) { return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 3.0e9; }
+
+}  // namespace
+
+std::int64_t repetitions(double minutes, double rate) {
+  if (isSmallWholeNumber(minutes) && isSmallWholeNumber(rate)) {
+    // Exact: 69 minutes at 3000 an hour are 3450, not the 3449 that 69 / 60 in
+    // binary floating point would give.
+    return static_cast<std::int64_t>(minutes) * static_cast<std::int64_t>(rate) / 60;
+  }
+  // Minutes or a rate that only a hand-edited file makes fractional or huge keep the
+  // floating-point reading.
+  const double v = std::trunc((minutes / 60.0) * rate);
+  if (!std::isfinite(v)) return 0;
+  constexpr double lim = 9.2e18;
+  if (v >= lim) return std::numeric_limits<std::int64_t>::max();
+  if (v <= -lim) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(v);
+}
+
+bool noteCharacterAccepted(char32_t c) {
+  const int code = sjis::characterCode(c);
+  return !((code >= 0 && code <= 64) || (code >= 91 && code <= 127));
+}
+
+std::optional<std::u32string> entryWarning(std::u32string_view minutes, std::u32string_view note) {
+  if (!isBlankText(minutes)) {
+    if (!readsAsNumber(minutes)) return kMinutesInvalid;
+    const double v = valueOf(minutes);
+    if (v < 0 || v > 999) return kMinutesRange;
+    // Signs, points, exponents and blanks read as numbers above but are no minutes.
+    if (!allHalfWidthDigits(minutes)) return kMinutesInvalid;
+  }
+  if (!isBlankText(note)) {
+    if (note.size() > 16) return kNoteTooLong;
+    for (char32_t c : note)
+      if (!noteCharacterAccepted(c)) return kNoteNotFullWidth;
+  }
+  return std::nullopt;
+}
+
+std::u32string acceptedMinutes(std::u32string_view minutes) { return rightAligned(minutes, 3); }
+
+std::u32string acceptedNote(std::u32string_view note) { return fullWidthFilled(note, 16); }
+
+}  // namespace nuvelo

@@ -1,0 +1,60 @@
+#include "platform/atomic_file.h"
+
+#include <cstdint>
+
+#include "platform/file_platform.h"
+#include "platform/folder_lock.h"
+
+namespace nuvelo {
+namespace fs = std::filesystem;
+
+std::optional<std::string> readWholeFile(const fs::path& path, FileError* why) {
+  return readFilePrefix(path, SIZE_MAX, why);
+}
+
+std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& dir) {
+  if (!lock.held()) return 0;
+  std::error_code ec, folderError;
+  const fs::path inside =
+      fs::weakly_canonical(dir, ec).lexically_relative(fs::weakly_canonical(lock.folder(), folderError));
+  if (ec || folderError || inside.empty() || *inside.begin() == "..") return 0;
+  std::size_t removed = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (!platform::isTemporaryFileName(it->path().filename().string()) ||
+        !fs::is_regular_file(it->symlink_status(entryError)))
+      continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
+}
+
+namespace platform {
+
+fs::path finalTarget(const fs::path& path, std::error_code& ec) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows
+  fs::path p = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return {};
+    ec.clear();
+    if (!fs::is_symlink(st)) return p;
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return {};
+}
+
+bool isTemporaryFileName(std::string_view name) {
+  if (name.size() <= kTemporaryMark.size() + kTemporaryRandom) return false;
+  const std::size_t mark = name.size() - kTemporaryRandom - kTemporaryMark.size();
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  for (char c : name.substr(name.size() - kTemporaryRandom))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+}  // namespace platform
+}  // namespace nuvelo

@@ -1,0 +1,32 @@
+#pragma once
+// The seam between the portable file code and one operating system's calls
+// (the *_posix.cpp files here). Not for use outside src/common.
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace nuvelo::platform {
+
+// Where a replacement of `path` writes: the file that the chain of links at
+// `path` ends in (its target may not exist yet), or `path` itself.
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// The name pattern of a replacement's temporary file: "<name>.tmp-" and six
+// letters or digits.
+inline constexpr std::string_view kTemporaryMark = ".tmp-";
+inline constexpr std::size_t kTemporaryRandom = 6;
+bool isTemporaryFileName(std::string_view name);
+
+}  // namespace nuvelo::platform
+
+#include "platform/folder_lock.h"
+
+namespace nuvelo::platform {
+
+// One attempt at the exclusive lock on `file`, never waiting; creates the file
+// when it is missing. Held sets `handle`; otherwise `error` says why not.
+FolderLock::State tryLockFile(const std::filesystem::path& file, FolderLock::NativeHandle& handle, FileError& error);
+void unlockFile(FolderLock::NativeHandle handle);
+
+}  // namespace nuvelo::platform

@@ -1,0 +1,208 @@
+// Replacement and reading with the Win32 calls: ReplaceFileW over an existing
+// file, MoveFileExW onto a missing one, and the old file kept whenever a step fails.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
+
+namespace nuvelo {
+namespace {
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::size_t entriesIn(const fs::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+std::size_t ourTemporariesIn(const fs::path& dir) {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().find(".tmp-") != std::string::npos;
+  return n;
+}
+
+void putFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+struct ReplaceCase {
+  const char* name;
+  std::optional<std::string> old;  // nothing: no file yet
+  std::string bytes;
+  bool slashes = false;  // the path written "C:/Users/...", as a user may give it
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+// Bytes go in unchanged (no CR added before LF, a zero byte kept), a shorter
+// file leaves nothing of the longer old one, and no temporary file stays.
+TEST_P(ReplaceTest, TheFileHoldsExactlyTheNewBytes) {
+  TempFolder tmp;
+  const fs::path f =
+      GetParam().slashes ? fs::path(tmp.path().generic_string() + "/1998.pelrin") : tmp.path() / "1998.pelrin";
+  if (GetParam().old) putFile(f, *GetParam().old);
+  FileError why;
+  ASSERT_TRUE(replaceFileAtomically(f, GetParam().bytes, &why)) << why.text();
+  EXPECT_EQ(readWholeFile(f), GetParam().bytes);
+  EXPECT_EQ(fs::file_size(f), GetParam().bytes.size());
+  EXPECT_EQ(entriesIn(tmp.path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
+                         ::testing::Values(ReplaceCase{"overExisting", std::string("old content, longer"), "new"},
+                                           ReplaceCase{"overMissing", std::nullopt, "first"},
+                                           ReplaceCase{"lineEndsAndZeros", std::string("x"),
+                                                       std::string("a\r\nb\nc\0d\x1a", 10)},
+                                           ReplaceCase{"emptied", std::string("old"), ""},
+                                           ReplaceCase{"forwardSlashesOverExisting", std::string("old"), "new", true},
+                                           ReplaceCase{"forwardSlashesOverMissing", std::nullopt, "new", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each way a replacement can fail after the old file was there: the old bytes
+// stay, the call says why, and no temporary file of ours is left beside them.
+// (Wine's ReplaceFileW leaves a temporary "rf*.tmp" of its own when the old
+// file cannot be moved; that one is not counted.)
+struct FailureCase {
+  const char* name;
+  // Sets up the failure; gives back what undoes it after the call.
+  std::function<std::function<void()>(const fs::path& file)> arrange;
+  std::errc expected;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedReplaceTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedReplaceTest, KeepsTheOldFile) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "1998.pelrin";
+  ASSERT_TRUE(replaceFileAtomically(f, "old"));
+  const auto undo = GetParam().arrange(f);
+  FileError why;
+  const bool ok = replaceFileAtomically(f, "new", &why);
+  undo();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(why.code, std::make_error_code(GetParam().expected)) << why.text();
+  EXPECT_EQ(readWholeFile(f), "old");
+  EXPECT_EQ(ourTemporariesIn(tmp.path()), 0u);
+}
+
+// Another program has the file open and lets nobody delete or rename it, as
+// an editor or a virus scanner may: the new file is written, then the swap fails.
+std::function<void()> holdOpenWithoutDeleteSharing(const fs::path& f) {
+  const HANDLE h = ::CreateFileW(f.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  return [h] { ::CloseHandle(h); };
+}
+
+std::function<void()> markReadOnly(const fs::path& f) {
+  EXPECT_NE(::SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+  return [f] { ::SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_NORMAL); };
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedReplaceTest,
+                         ::testing::Values(FailureCase{"heldOpenByAnother", holdOpenWithoutDeleteSharing,
+                                                       std::errc::device_or_resource_busy},
+                                           FailureCase{"readOnly", markReadOnly, std::errc::permission_denied}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicFileWin32Test, MissingFolderFailsAndSaysWhyAsOnPosix) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "no" / "1998.pelrin";
+  FileError why;
+  EXPECT_FALSE(replaceFileAtomically(f, "x", &why));
+  EXPECT_EQ(why.operation, "create");
+  EXPECT_EQ(why.code, std::make_error_code(std::errc::no_such_file_or_directory));
+  why = {};
+  EXPECT_FALSE(readWholeFile(f, &why).has_value());
+  EXPECT_EQ(why.text(), "open " + f.string() + ": No such file or directory");
+  why = {};
+  EXPECT_FALSE(ensureFileExists(f, &why));
+  EXPECT_EQ(why.code, std::make_error_code(std::errc::no_such_file_or_directory));
+  EXPECT_FALSE(fs::exists(tmp.path() / "no"));
+}
+
+TEST(AtomicFileWin32Test, EnsureFileExistsCreatesEmptyAndKeepsContent) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "NUVELO.INI";
+  ASSERT_TRUE(ensureFileExists(f));
+  EXPECT_EQ(fs::file_size(f), 0u);
+  putFile(f, "[PERN]\r\n");
+  ASSERT_TRUE(ensureFileExists(f));
+  EXPECT_EQ(readWholeFile(f), "[PERN]\r\n");
+}
+
+TEST(AtomicFileWin32Test, ReadsAPrefixAndAFileOpenForWriting) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "1998.pelrin";
+  putFile(f, std::string(100000, 'r'));
+  // The diary reads while nuvelo-ledger may be writing: sharing must allow it.
+  const HANDLE writer = ::CreateFileW(f.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(readFilePrefix(f, 37), std::string(37, 'r'));
+  EXPECT_EQ(readWholeFile(f)->size(), 100000u);
+  ::CloseHandle(writer);
+}
+
+// What is no file is refused at once, and left as it was.
+TEST(AtomicFileWin32Test, FolderAndPipeAreRefusedWithoutWaiting) {
+  TempFolder tmp;
+  const fs::path folder = tmp.path() / "1998.pelrin";
+  fs::create_directory(folder);
+  const fs::path pipe = L"\\\\.\\pipe\\nuvelo-test-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                           PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+
+  auto run = std::async(std::launch::async, [&] {
+    for (const fs::path& p : {folder, pipe}) {
+      FileError why;
+      EXPECT_FALSE(readWholeFile(p, &why).has_value()) << p.string();
+      EXPECT_TRUE(why) << p.string();
+      why = {};
+      EXPECT_FALSE(replaceFileAtomically(p, "new", &why)) << p.string();
+      EXPECT_TRUE(why) << p.string();
+    }
+    FileError why;
+    EXPECT_FALSE(ensureFileExists(folder, &why));
+    EXPECT_EQ(why.code, make_error_code(FileErrc::notRegularFile)) << why.text();
+  });
+  const bool finished = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  ::CloseHandle(server);  // lets a reader stuck on the pipe go
+  run.get();
+  EXPECT_TRUE(finished) << "waited on the pipe";
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(entriesIn(tmp.path()), 1u);
+}
+
+// A data folder under a Japanese user name: wide paths all the way.
+TEST(AtomicFileWin32Test, JapaneseFolderNames) {
+  TempFolder tmp;
+  const fs::path folder = tmp.path() / fs::path(u8"山田") / fs::path(u8"Nuvelo") / fs::path(u8"記録");
+  fs::create_directories(folder);
+  const fs::path f = folder / fs::path(u8"一九九八.pelrin");
+  ASSERT_TRUE(replaceFileAtomically(f, "old"));
+  ASSERT_TRUE(replaceFileAtomically(f, "new"));
+  EXPECT_EQ(readWholeFile(f), "new");
+  ASSERT_TRUE(ensureFileExists(folder / fs::path(u8"日記.INI")));
+  EXPECT_EQ(entriesIn(folder), 2u);
+  EXPECT_TRUE(fs::exists(tmp.path() / L"\u5c71\u7530" / L"Nuvelo"));
+}
+
+}  // namespace
+}  // namespace nuvelo
