@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "calendar/calendar_math.h"
+#include "cli/cli11_adapter.h"
+#include "cli/help_texts.h"
 #include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
@@ -215,6 +217,11 @@ int runCheck(const fs::path& folder, std::ostream& out, std::ostream& err) {
   err << kProgram << ": " << findings.size() << " 件 / " << findings.size()
       << (findings.size() == 1 ? " finding\n" : " findings\n");
   return kExitFound;
+}
+
+Subcommand checkSubcommand() {
+  return {"check", kCheckHelp,
+          [](CommandLine& line, const Streams& s) { return runCheck(folderArgument(line.parse(), 0), s.out, s.err); }};
 }
 
 }  // namespace nuvelo::ledger_tool

@@ -14,6 +14,8 @@
 
 namespace nuvelo::ledger_tool {
 
+struct Subcommand;
+
 struct Finding {
   std::string file;        // relative to the folder: "NUVELO.INI", "REDOZAV/1998.pelrin"
   std::size_t record = 0;  // 1-based record number; 0 when the finding is about the whole file
@@ -41,5 +43,8 @@ std::vector<Finding> checkFolder(const fs::path& folder);
 
 // The command: findings on `out`, one a line; a summary on `err`.
 int runCheck(const fs::path& folder, std::ostream& out, std::ostream& err);
+
+// check [FOLDER] on the tool's command line.
+Subcommand checkSubcommand();
 
 }  // namespace nuvelo::ledger_tool

@@ -1,11 +1,14 @@
 #include "cli/export_command.h"
 
+#include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "calendar/calendar_math.h"
+#include "cli/cli11_adapter.h"
 #include "cli/csv.h"
+#include "cli/help_texts.h"
 #include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
@@ -143,5 +146,31 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   }
   return kExitOk;
 }
+
+namespace {
+
+// YYYYMM with a month 01-12.
+int yearMonthArgument(const std::string& option, const std::string& v) {
+  const bool shape = v.size() == 6 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int ym = shape ? std::stoi(v) : 0;
+  if (!shape || ym % 100 < 1 || ym % 100 > 12)
+    throw UsageError{option + " には YYYYMM が要ります / " + option + " needs YYYYMM, not \"" + v + "\""};
+  return ym;
+}
+
+int exportCommand(CommandLine& line, const Streams& streams) {
+  ExportOptions options;
+  line.oneOfTwo("--format", {"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}, options.format);
+  line.valued("--from", [&](const std::string& v) { options.range.from = yearMonthArgument("--from", v); });
+  line.valued("--to", [&](const std::string& v) { options.range.to = yearMonthArgument("--to", v); });
+  const auto& positional = line.parse();
+  if (options.range.from > options.range.to) throw UsageError{"--from が --to より後です / --from is after --to"};
+  options.folder = folderArgument(positional, 0);
+  return runExport(options, streams.out, streams.err);
+}
+
+}  // namespace
+
+Subcommand exportSubcommand() { return {"export", kExportHelp, exportCommand}; }
 
 }  // namespace nuvelo::ledger_tool

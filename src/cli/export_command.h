@@ -12,6 +12,8 @@
 
 namespace nuvelo::ledger_tool {
 
+struct Subcommand;
+
 struct ExportedDay {
   int year = 0, month = 0, day = 0;
   int weekday = 0;         // 1 = Sunday ... 7 = Saturday
@@ -51,5 +53,8 @@ struct ExportOptions {
   fs::path folder = ".";
 };
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+// export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER] on the tool's command line.
+Subcommand exportSubcommand();
 
 }  // namespace nuvelo::ledger_tool

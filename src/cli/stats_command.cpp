@@ -1,11 +1,13 @@
 #include "cli/stats_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
-#include "diary/diary.h"
+#include "cli/cli11_adapter.h"
+#include "cli/help_texts.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "progress/folder_progress.h"
@@ -142,5 +144,28 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   }
   return kExitOk;
 }
+
+namespace {
+
+int statsCommand(CommandLine& line, const Streams& streams) {
+  StatsOptions options;
+  line.oneOfTwo("--format", {"text", StatsFormat::Text}, {"json", StatsFormat::Json}, options.format);
+  line.valued("--year", [&](const std::string& v) {
+    const bool shape = v.size() == 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!shape || v == "0000") throw UsageError{"--year には YYYY が要ります / --year needs YYYY, not \"" + v + "\""};
+    options.year = std::stoi(v);
+  });
+  line.valued("--today", [&](const std::string& v) {
+    options.today = Date::parseIso(v);
+    if (!options.today)
+      throw UsageError{"--today には YYYY-MM-DD が要ります / --today needs YYYY-MM-DD, not \"" + v + "\""};
+  });
+  options.folder = folderArgument(line.parse(), 0);
+  return runStats(options, streams.out, streams.err);
+}
+
+}  // namespace
+
+Subcommand statsSubcommand() { return {"stats", kStatsHelp, statsCommand}; }
 
 }  // namespace nuvelo::ledger_tool

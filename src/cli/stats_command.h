@@ -12,6 +12,8 @@
 
 namespace nuvelo::ledger_tool {
 
+struct Subcommand;
+
 enum class StatsFormat { Text, Json };
 
 struct StatsOptions {
@@ -27,5 +29,9 @@ std::string statsJson(const ProgressFigures& figures);
 std::string statsText(const ProgressFigures& figures);
 
 int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+
+// stats [--year YYYY] [--format text|json] [--today YYYY-MM-DD] [FOLDER] on the
+// tool's command line.
+Subcommand statsSubcommand();
 
 }  // namespace nuvelo::ledger_tool

@@ -20,14 +20,19 @@
 
 namespace nuvelo::testing {
 
-// One 37-byte record as the diary writes it; `note` is filled with full-width spaces to 16.
+// A note as a record holds it: filled with full-width spaces to 16 characters.
+inline std::u32string filledNote(std::u32string_view note) {
+  std::u32string n(note);
+  n.resize(16, kFullSpace);
+  return n;
+}
+
+// One 37-byte record as the diary writes it.
 inline std::string recordBytes(std::u32string_view month, std::u32string_view minutes3, std::u32string_view note) {
   DayRecord r = DayRecord::blank();
   r.Month = month;
   r.Minutes = minutes3;
-  std::u32string n(note);
-  n.resize(16, kFullSpace);
-  r.Note = n;
+  r.Note = filledNote(note);
   return encodeRecord(r);
 }
 
