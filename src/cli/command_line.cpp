@@ -47,7 +47,7 @@ int yearMonthArgument(const std::string& option, const std::string& v) {
 // One command's options and arguments, parsed by CLI11. CLI11's own errors
 // are turned into the tool's bilingual texts, and its leniencies (an empty
 // "--opt=", a value given to a flag, "-5" taken as an argument) into the
-// errors the tool has always given.
+// errors, as the tool's command line allows none of them.
 class CommandLine {
  public:
   explicit CommandLine(std::vector<std::string> args) : args_(std::move(args)) {
