@@ -1,13 +1,14 @@
+// Replacement and reading on what only POSIX has: permission bits, owners,
+// links, a file size limit, and FIFOs, sockets and devices in a file's place.
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,33 +19,17 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "support/refused_file.h"
 #include "support/temp_folder.h"
+#include "support/test_platform.h"
 
 namespace nuvelo {
 namespace {
 namespace fs = std::filesystem;
+using testing::entriesIn;
 using testing::TempFolder;
 
-std::size_t entriesIn(const fs::path& dir) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
-  return n;
-}
-
-TEST(AtomicFileTest, CreatesAndReplaces) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "a.bin";
-  const std::string bytes("x\0y\r\n", 5);
-  ASSERT_TRUE(replaceFileAtomically(f, bytes));
-  EXPECT_EQ(readWholeFile(f), bytes);
-  ASSERT_TRUE(replaceFileAtomically(f, "short"));
-  EXPECT_EQ(readWholeFile(f), "short");
-  ASSERT_TRUE(replaceFileAtomically(f, ""));
-  EXPECT_EQ(readWholeFile(f), "");
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);  // no temporary file left
-}
-
-TEST(AtomicFileTest, KeepsTheOldFilesPermissions) {
+TEST(AtomicFilePosixTest, KeepsTheOldFilesPermissions) {
   TempFolder tmp;
   const fs::path f = tmp.path() / "a.bin";
   ASSERT_TRUE(replaceFileAtomically(f, "1"));
@@ -54,34 +39,7 @@ TEST(AtomicFileTest, KeepsTheOldFilesPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(AtomicFileTest, FolderInTheWayFailsAndIsLeftAlone) {
-  TempFolder tmp;
-  const fs::path d = tmp.path() / "dir";
-  fs::create_directory(d);
-  EXPECT_FALSE(replaceFileAtomically(d, "x"));
-  EXPECT_TRUE(fs::is_directory(d));
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);
-  EXPECT_FALSE(readWholeFile(d).has_value());
-  EXPECT_FALSE(ensureFileExists(d));  // something exists there, but no file to read
-}
-
-TEST(AtomicFileTest, MissingFolderFailsAndSaysWhy) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "no" / "a.bin";
-  const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
-  FileError why;
-  EXPECT_FALSE(replaceFileAtomically(f, "x", &why));
-  EXPECT_EQ(why.code, missing);
-  why = {};
-  EXPECT_FALSE(ensureFileExists(f, &why));
-  EXPECT_EQ(why.code, missing);
-  why = {};
-  EXPECT_FALSE(readWholeFile(f, &why).has_value());
-  EXPECT_EQ(why.code, missing);
-  EXPECT_EQ(why.text(), "open " + f.string() + ": " + std::strerror(ENOENT));
-}
-
-TEST(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile) {
+TEST(AtomicFilePosixTest, ReadOnlyFolderKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders anyway";
   TempFolder tmp;
   const fs::path d = tmp.path() / "ro";
@@ -95,32 +53,15 @@ TEST(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile) {
 }
 
 // A full disk, for any user: the file size limit stops the write halfway.
-TEST(AtomicFileTest, WriteThatFailsHalfwayKeepsTheOldFile) {
+TEST(AtomicFilePosixTest, WriteThatFailsHalfwayKeepsTheOldFile) {
   TempFolder tmp;
   const fs::path f = tmp.path() / "a.bin";
   ASSERT_TRUE(replaceFileAtomically(f, "old"));
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 100000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = replaceFileAtomically(f, std::string(200000, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool ok = true;
+  ASSERT_TRUE(testing::withFileSizeLimit(100000, [&] { ok = replaceFileAtomically(f, std::string(200000, 'n')); }));
   EXPECT_FALSE(ok);
   EXPECT_EQ(readWholeFile(f), "old");
   EXPECT_EQ(entriesIn(tmp.path()), 1u);
-}
-
-TEST(AtomicFileTest, EnsureFileExistsCreatesEmptyAndKeepsContent) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "e.bin";
-  ASSERT_TRUE(ensureFileExists(f));
-  EXPECT_EQ(fs::file_size(f), 0u);
-  ASSERT_TRUE(replaceFileAtomically(f, "abc"));
-  ASSERT_TRUE(ensureFileExists(f));
-  EXPECT_EQ(readWholeFile(f), "abc");
 }
 
 // A year file linked elsewhere: the save goes to the target and the link stays.
@@ -163,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"chain", {{"1998.pelrin", "mid"}, {"mid", "../there/1998.pelrin"}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AtomicFileTest, LinkAbsoluteAndLoopsAndEnsureThroughALink) {
+TEST(AtomicFilePosixTest, LinkAbsoluteAndLoopsAndEnsureThroughALink) {
   TempFolder tmp;
   const fs::path target = tmp.path() / "target.bin";
   fs::create_symlink(target, tmp.path() / "abs");
@@ -182,7 +123,7 @@ TEST(AtomicFileTest, LinkAbsoluteAndLoopsAndEnsureThroughALink) {
 }
 
 // Run as root into a user's folder (an import): the user keeps the file.
-TEST(AtomicFileTest, KeepsTheOldFilesOwnerAndMode) {
+TEST(AtomicFilePosixTest, KeepsTheOldFilesOwnerAndMode) {
   TempFolder tmp;
   const fs::path f = tmp.path() / "1998.pelrin";
   ASSERT_TRUE(replaceFileAtomically(f, "old"));
@@ -229,21 +170,7 @@ TEST_P(NotAFileTest, IsRefusedWithoutWaiting) {
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const auto typeBefore = fs::symlink_status(p).type();
 
-  auto run = std::async(std::launch::async, [&] {
-    const auto notRegular = make_error_code(FileErrc::notRegularFile);
-    FileError why;
-    EXPECT_FALSE(readWholeFile(p, &why).has_value());
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(readFilePrefix(p, 37, &why).has_value());
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(ensureFileExists(p, &why));
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(replaceFileAtomically(p, "new", &why));
-    EXPECT_EQ(why.code, notRegular) << why.text();
-  });
+  auto run = std::async(std::launch::async, [&] { testing::expectRefusedAsNoFile(p); });
   if (run.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
     ADD_FAILURE() << "still waiting on " << GetParam().name;
     // Let a reader blocked on the FIFO go: a writer comes and leaves at once.
@@ -257,8 +184,7 @@ TEST_P(NotAFileTest, IsRefusedWithoutWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotAFileTest,
-    ::testing::Values(NotAFileCase{"folder", [](const fs::path& p) { fs::create_directory(p); }},
-                      NotAFileCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    ::testing::Values(NotAFileCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
                       NotAFileCase{"socket", makeSocket},
                       NotAFileCase{"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }}),
     [](const auto& info) { return std::string(info.param.name); });

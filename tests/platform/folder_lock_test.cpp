@@ -1,0 +1,180 @@
+// The folder lock through its portable interface, on every system: one holder
+// at a time, in this process and across processes, and the lock let go when
+// its holder ends however it ends.
+
+#include "platform/folder_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/atomic_file.h"
+#include "support/temp_folder.h"
+#include "support/test_platform.h"
+
+namespace nuvelo {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using State = FolderLock::State;
+using testing::TempFolder;
+using testing::TestProgramChild;
+
+TEST(FolderLockTest, OneHolderAtATimeInThisProcess) {
+  TempFolder tmp;
+  std::optional<FolderLock> first(std::in_place, tmp.path());
+  ASSERT_EQ(first->state(), State::Held) << first->error().text();
+  EXPECT_TRUE(fs::is_regular_file(tmp.path() / ".nuvelo.lock"));
+
+  const FolderLock second(tmp.path());
+  EXPECT_EQ(second.state(), State::Busy);
+  EXPECT_EQ(second.error().code, make_error_code(FileErrc::heldByAnother));
+  EXPECT_EQ(second.error().path, tmp.path() / ".nuvelo.lock");
+  EXPECT_EQ(FolderLock(tmp.path(), 100ms).state(), State::Busy);  // waited, still held
+  EXPECT_EQ(removeStaleTemporaryFiles(second, tmp.path()), 0u);
+
+  // A move hands the lock over; only the end of its last holder frees it.
+  FolderLock moved = std::move(*first);
+  first.reset();
+  EXPECT_TRUE(moved.held());
+  EXPECT_EQ(FolderLock(tmp.path()).state(), State::Busy);
+  moved = FolderLock(tmp.path() / "elsewhere");  // frees this folder's lock
+  EXPECT_EQ(FolderLock(tmp.path()).state(), State::Held);
+}
+
+// A wait of up to 30 s for `folder` ends with the lock once `letGo`, run
+// 300 ms into it, frees the folder.
+void expectTheWaitEndsHeld(const fs::path& folder, const std::function<void()>& letGo) {
+  std::thread release([&] {
+    std::this_thread::sleep_for(300ms);
+    letGo();
+  });
+  const FolderLock lock(folder, 30s);
+  release.join();
+  EXPECT_EQ(lock.state(), State::Held) << lock.error().text();
+}
+
+TEST(FolderLockTest, WaitingGetsTheLockWhenTheHolderInThisProcessLetsGo) {
+  TempFolder tmp;
+  std::optional<FolderLock> holder(std::in_place, tmp.path());
+  ASSERT_TRUE(holder->held());
+  expectTheWaitEndsHeld(tmp.path(), [&] { holder.reset(); });
+}
+
+// A folder in the lock file's place: the Win32 side names it no regular file,
+// POSIX's open a folder.
+#ifdef _WIN32
+const std::error_code kFolderInTheWay = make_error_code(FileErrc::notRegularFile);
+#else
+const std::error_code kFolderInTheWay = std::make_error_code(std::errc::is_a_directory);
+#endif
+
+struct NoLockCase {
+  const char* name;
+  std::function<fs::path(const fs::path& tmp)> folder;  // makes the diary's folder
+  std::error_code expected;
+};
+void PrintTo(const NoLockCase& c, std::ostream* os) { *os << c.name; }
+
+class NoLockTest : public ::testing::TestWithParam<NoLockCase> {};
+
+TEST_P(NoLockTest, NoLockWhereNoFileCanBe) {
+  TempFolder tmp;
+  const fs::path folder = GetParam().folder(tmp.path());
+  const FolderLock lock(folder, 100ms);
+  EXPECT_EQ(lock.state(), State::Unavailable);
+  EXPECT_EQ(lock.error().code, GetParam().expected) << lock.error().text();
+  EXPECT_FALSE(fs::is_regular_file(folder / ".nuvelo.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, NoLockTest,
+                         ::testing::Values(NoLockCase{"missing", [](const fs::path& tmp) { return tmp / "missing"; },
+                                                      std::make_error_code(std::errc::no_such_file_or_directory)},
+                                           NoLockCase{"folderInTheWay",
+                                                      [](const fs::path& tmp) {
+                                                        fs::create_directory(tmp / ".nuvelo.lock");
+                                                        return tmp;
+                                                      },
+                                                      kFolderInTheWay}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderLockTest, HolderRemovesTemporariesOnlyInItsOwnFolder) {
+  TempFolder tmp;
+  const fs::path mine = tmp.path() / "mine", other = tmp.path() / "other";
+  fs::create_directories(mine / "REDOZAV");
+  fs::create_directories(other);
+  for (const fs::path& d : {mine, mine / "REDOZAV", other}) ASSERT_TRUE(replaceFileAtomically(d / "a.tmp-a1B2c3", "x"));
+  const FolderLock lock(mine);
+  ASSERT_TRUE(lock.held());
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, other), 0u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV" / ".." / ".." / "other"), 0u);
+  EXPECT_TRUE(fs::exists(other / "a.tmp-a1B2c3"));
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV"), 1u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine), 1u);
+  EXPECT_FALSE(fs::exists(mine / "a.tmp-a1B2c3"));
+}
+
+// Across processes. The other process is this test program again, running only
+// the child half below on the folder the variable names.
+constexpr char kChildFolderVariable[] = "NUVELO_LOCK_CHILD_FOLDER";
+constexpr char kChildTests[] = "FolderLockChild.*";
+
+// The child half: takes the lock of the folder it was given, says in that
+// folder whether it got it ("held" or "refused"), and holds it until killed.
+TEST(FolderLockChild, HoldsTheLockUntilEnded) {
+  const std::optional<fs::path> folder = testing::environmentPath(kChildFolderVariable);
+  if (!folder) GTEST_SKIP() << "runs only as the child of another test";
+  const FolderLock lock{*folder};
+  ASSERT_TRUE(replaceFileAtomically(*folder / (lock.held() ? "held" : "refused"), ""));
+  std::this_thread::sleep_for(60s);
+}
+
+bool appears(const fs::path& p, std::chrono::seconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (!fs::exists(p)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+TEST(FolderLockTest, AnotherProcessIsRefusedUntilTheHolderEnds) {
+  TempFolder tmp;
+  TestProgramChild holder(kChildTests, kChildFolderVariable, tmp.path());
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(appears(tmp.path() / "held", 30s)) << "the child did not take the lock";
+  const FolderLock refused(tmp.path());
+  EXPECT_EQ(refused.state(), State::Busy);
+  EXPECT_EQ(refused.error().code, make_error_code(FileErrc::heldByAnother));
+  EXPECT_EQ(FolderLock(tmp.path(), 100ms).state(), State::Busy);  // waited, still held
+
+  holder.end();  // no clean-up of its own: the system lets go
+  EXPECT_EQ(FolderLock(tmp.path(), 10s).state(), State::Held);
+}
+
+TEST(FolderLockTest, ThisProcessHoldingRefusesAnother) {
+  TempFolder tmp;
+  const FolderLock mine(tmp.path());
+  ASSERT_TRUE(mine.held());
+  TestProgramChild child(kChildTests, kChildFolderVariable, tmp.path());
+  ASSERT_TRUE(child.started());
+  EXPECT_TRUE(appears(tmp.path() / "refused", 30s));
+  EXPECT_FALSE(fs::exists(tmp.path() / "held"));
+}
+
+TEST(FolderLockTest, WaitingGetsTheLockWhenAnotherProcessLetsGo) {
+  TempFolder tmp;
+  TestProgramChild holder(kChildTests, kChildFolderVariable, tmp.path());
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(appears(tmp.path() / "held", 30s)) << "the child did not take the lock";
+  expectTheWaitEndsHeld(tmp.path(), [&] { holder.end(); });
+}
+
+}  // namespace
+}  // namespace nuvelo
