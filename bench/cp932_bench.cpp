@@ -1,5 +1,5 @@
 // What the compiled-in code page saves at start-up: reading the tables out of
-// iconv (as the codec once did before its first use) against decoding a record
+// iconv before the codec's first use, against decoding a record
 // with the compiled tables, which need no set-up at all.
 #include <benchmark/benchmark.h>
 #include <iconv.h>

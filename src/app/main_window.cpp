@@ -234,7 +234,7 @@ void FrmMain::buildMenus() {
     a->setObjectName(arrayName("Menumenu", static_cast<int>(item)));
     connect(a, &QAction::triggered, this, [this, item] { forward([&] { handlers_.menu(diary_, item); }); });
   };
-  // Items without a place in the old array carry names of their own.
+  // Items without an index in the Menumenu(n) array carry names of their own.
   const auto addNamed = [&](const char* objectName, const char* text) {
     QAction* a = mmenu->addAction(QString::fromUtf8(text));
     a->setObjectName(QLatin1String(objectName));

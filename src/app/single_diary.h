@@ -23,7 +23,7 @@ class SingleDiary : public QObject {
  public:
   enum class Claim {
     Alone,        // this diary holds the folder and answers later starts
-    WithoutLock,  // no lock can be had (read-only folder, no locks): runs unguarded, as before
+    WithoutLock,  // no lock can be had (read-only folder, no locks): runs unguarded
     HandedOver,   // another diary holds the folder and has come to the front
     InUse,        // held by one that did not answer: nuvelo-ledger import, or a diary that hangs
   };

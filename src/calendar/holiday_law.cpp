@@ -1,6 +1,5 @@
 #include "calendar/holiday_law.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -162,31 +161,6 @@ std::vector<LawHoliday> lawHolidaysOf(int year) {
     out.push_back(std::move(h));
   }
   return out;
-}
-
-namespace {
-
-std::optional<LawHoliday> find(const std::vector<LawHoliday>& list, int month, int day) {
-  const auto it =
-      std::find_if(list.begin(), list.end(), [&](const LawHoliday& h) { return h.month == month && h.day == day; });
-  if (it == list.end()) return std::nullopt;
-  return *it;
-}
-
-}  // namespace
-
-std::optional<LawHoliday> lawHoliday(int year, int month, int day) { return find(lawHolidaysOf(year), month, day); }
-
-const std::vector<LawHoliday>& HolidayLaw::year(int year) {
-  if (cachedYear_ != year) {
-    cached_ = lawHolidaysOf(year);
-    cachedYear_ = year;
-  }
-  return cached_;
-}
-
-std::optional<LawHoliday> HolidayLaw::holiday(int year, int month, int day) {
-  return find(this->year(year), month, day);
 }
 
 }  // namespace nuvelo

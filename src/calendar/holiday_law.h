@@ -3,7 +3,6 @@
 // days come from one table of laws with the years each was in force; the
 // substitute holidays and the citizens' holidays are derived from them.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,20 +28,5 @@ struct LawHoliday {
 
 // Every holiday of `year`, in date order; empty outside kFirstLawYear-kLastLawYear.
 std::vector<LawHoliday> lawHolidaysOf(int year);
-
-// The holiday on year-month-day, if it is one. Works out the whole year on
-// every call; a page asking day by day should use a HolidayLaw instead.
-std::optional<LawHoliday> lawHoliday(int year, int month, int day);
-
-// Lookups day by day, with the holidays of the last year asked kept.
-class HolidayLaw {
- public:
-  const std::vector<LawHoliday>& year(int year);
-  std::optional<LawHoliday> holiday(int year, int month, int day);
-
- private:
-  std::optional<int> cachedYear_;
-  std::vector<LawHoliday> cached_;
-};
 
 }  // namespace nuvelo

@@ -22,7 +22,7 @@ namespace {
 }  // namespace
 
 // CLI11's leniencies (an empty "--opt=", a value given to a flag, "-5" taken
-// as an argument) are turned into the errors the tool has always given.
+// as an argument) are turned into errors, as the tool's command line allows none of them.
 struct CommandLine::Parser {
   explicit Parser(std::vector<std::string> a) : args(std::move(a)) {
     app.set_help_flag();

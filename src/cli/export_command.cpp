@@ -25,8 +25,8 @@ std::string dateText(int y, int m, int d) { return toUtf8(zeroPadded(y, 4)) + "-
 
 std::string weekdayText(const ExportedDay& d) { return toUtf8(kWeekdays[d.weekday - 1]); }
 
-// nlohmann writes \b and \f as short escapes and 0x7F as it is; earlier
-// releases of the tool wrote all three as \u00XX, and readers may compare bytes.
+// nlohmann writes \b and \f as short escapes and 0x7F as it is; the tool's
+// JSON lines carry all three as \u00XX, and readers may compare bytes.
 std::string withUnicodeControlEscapes(const std::string& dumped) {
   std::string out;
   out.reserve(dumped.size());

@@ -41,8 +41,8 @@ std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32
 // RFC 4180 in UTF-8: BOM, header line, CRLF after every line.
 void writeCsv(std::ostream& out, const std::vector<ExportedDay>& days);
 // One JSON object a line; minutes is a number (null when blank). Control
-// characters are written as \u00XX (also 0x08, 0x0C and 0x7F), the bytes the
-// tool has always written.
+// characters are written as \u00XX (also 0x08, 0x0C and 0x7F), one spelling
+// that readers comparing the tool's output byte for byte can rely on.
 void writeJsonLines(std::ostream& out, const std::vector<ExportedDay>& days);
 
 enum class ExportFormat { Csv, Json };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ std::string isoDate(int y, int m, int d) {
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
   return buf;
 }
+
+// The holiday on month-day in a year's list, as the page build finds it.
+std::optional<LawHoliday> holidayOn(const std::vector<LawHoliday>& year, int month, int day) {
+  for (const LawHoliday& h : year)
+    if (h.month == month && h.day == day) return h;
+  return std::nullopt;
+}
+
+std::optional<LawHoliday> holidayOn(int year, int month, int day) { return holidayOn(lawHolidaysOf(year), month, day); }
 
 // Date -> the library's name, from the committed list.
 const std::map<std::string, std::string>& listed() {
@@ -98,16 +108,17 @@ TEST(HolidayLawAgainstList, EveryDayOf1972To2050AgreesButTheNamedDifferences) {
   std::map<std::string, const KnownDifference*> known;
   for (const auto& k : kKnownDifferences) known.emplace(k.date, &k);
 
-  HolidayLaw law;
   std::set<std::string> seen;
   int holidays = 0;
+  std::vector<LawHoliday> lawYear;
   for (chr::sys_days d{chr::year{1972} / 1 / 1}; d <= chr::sys_days{chr::year{2050} / 12 / 31}; d += chr::days{1}) {
     const chr::year_month_day ymd{d};
     const int y = static_cast<int>(ymd.year());
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int dd = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    if (m == 1 && dd == 1) lawYear = lawHolidaysOf(y);
     const std::string date = isoDate(y, m, dd);
-    const bool inLaw = law.holiday(y, m, dd).has_value();
+    const bool inLaw = holidayOn(lawYear, m, dd).has_value();
     const bool inList = listed().contains(date);
     holidays += inLaw;
     if (inLaw == inList) {
@@ -193,7 +204,7 @@ TEST(HolidayLaw, NamesOfChosenDays) {
   for (const auto& c : kNamedDays) {
     const std::string date = isoDate(c.day.y, c.day.m, c.day.d);
     SCOPED_TRACE(date);
-    const auto h = lawHoliday(c.day.y, c.day.m, c.day.d);
+    const auto h = holidayOn(c.day.y, c.day.m, c.day.d);
     ASSERT_TRUE(h.has_value());
     EXPECT_EQ(h->kind, HolidayKind::Named);
     EXPECT_EQ(utf8(h->name), utf8(c.name));
@@ -209,7 +220,6 @@ struct KindCase {
   const char* why;
 };
 
-// Asked in this order of one HolidayLaw, so that its kept year keeps changing.
 const KindCase kKindDays[] = {
     {{2027, 1, 15}, kNone, "成人の日 has been the second Monday since 2000"},
     {{2027, 12, 23}, kNone, "天皇誕生日 moved to 23 February"},
@@ -257,17 +267,14 @@ const KindCase kKindDays[] = {
 };
 
 TEST(HolidayLaw, KindsOfChosenDays) {
-  HolidayLaw law;
   for (const auto& c : kKindDays) {
     SCOPED_TRACE(isoDate(c.day.y, c.day.m, c.day.d) + ": " + c.why);
-    const auto kept = law.holiday(c.day.y, c.day.m, c.day.d);
-    const auto fresh = lawHoliday(c.day.y, c.day.m, c.day.d);
-    EXPECT_EQ(kept, fresh);
-    ASSERT_EQ(fresh.has_value(), c.kind.has_value());
-    if (!fresh) continue;
-    EXPECT_EQ(fresh->kind, *c.kind);
+    const auto h = holidayOn(c.day.y, c.day.m, c.day.d);
+    ASSERT_EQ(h.has_value(), c.kind.has_value());
+    if (!h) continue;
+    EXPECT_EQ(h->kind, *c.kind);
     // Only a named holiday has a name of its own.
-    EXPECT_EQ(fresh->name.empty(), fresh->kind != K::Named) << utf8(fresh->name);
+    EXPECT_EQ(h->name.empty(), h->kind != K::Named) << utf8(h->name);
   }
 }
 
@@ -294,21 +301,32 @@ TEST(HolidayLaw, TheWholeOf2099) {
 }
 
 TEST(HolidayLaw, OnlyTheYearsOfTheDiary) {
-  HolidayLaw law;
   for (int year : {1971, 2100, 0, -1, 10000}) {
     SCOPED_TRACE(year);
     EXPECT_TRUE(lawHolidaysOf(year).empty());
-    EXPECT_FALSE(lawHoliday(year, 1, 1).has_value());
-    EXPECT_FALSE(law.holiday(year, 1, 1).has_value());
   }
   for (int year : {1972, 2099}) {
     SCOPED_TRACE(year);
-    EXPECT_EQ(lawHoliday(year, 1, 1), (LawHoliday{1, 1, K::Named, U"元日"}));
-    EXPECT_TRUE(law.holiday(year, 1, 1).has_value());
+    EXPECT_EQ(holidayOn(year, 1, 1), (LawHoliday{1, 1, K::Named, U"元日"}));
   }
-  // A day that is no date at all is no holiday.
-  EXPECT_FALSE(law.holiday(2019, 13, 1).has_value());
-  EXPECT_FALSE(law.holiday(2019, 2, 30).has_value());
+}
+
+// The page build marks each holiday by its day of the month: every one listed
+// is a real date of its year, once, in date order.
+TEST(HolidayLaw, EveryListedDayIsARealDateInOrder) {
+  for (int year = kFirstLawYear; year <= kLastLawYear; ++year) {
+    SCOPED_TRACE(year);
+    std::optional<chr::sys_days> previous;
+    for (const LawHoliday& h : lawHolidaysOf(year)) {
+      const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(h.month)},
+                                    chr::day{static_cast<unsigned>(h.day)}};
+      ASSERT_TRUE(ymd.ok()) << h.month << "/" << h.day;
+      if (previous) {
+        EXPECT_LT(*previous, chr::sys_days{ymd}) << h.month << "/" << h.day;
+      }
+      previous = chr::sys_days{ymd};
+    }
+  }
 }
 
 }  // namespace

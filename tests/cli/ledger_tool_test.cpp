@@ -197,7 +197,7 @@ TEST(LedgerExport, JsonLinesAndMonthRange) {
 }
 
 TEST(LedgerExport, JsonEscapesControlCharactersAsUnicodeEscapes) {
-  // The bytes earlier releases wrote: \u00XX for every control character but
+  // The bytes the tool's JSON lines carry: \u00XX for every control character but
   // \t \n \r (so also 0x08, 0x0C and 0x7F); a typed backslash stays a backslash.
   const std::vector<ledger_tool::ExportedDay> days = {{1998, 12, 1, 3, U"", 0, U"\b\f\x7f\x1f\"\\/\t\n\r"},
                                                       {1998, 12, 2, 4, U"5", 250, U"\\b\\f\\u0008あ"}};

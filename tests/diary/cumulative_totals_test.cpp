@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1971, U"999", 10}, {2100, U"999", 10}, {1980, U"  6", 1}},
                    U"3000",
                    U"【累計】\r\n0時間 6分\r\n300遍"},
-        // The years after the old bound of 2032 count up to 2099; 2100 does not.
+        // Years past 2032 count, up to 2099; 2100 does not.
         TotalsCase{"YearsAfter2032Count",
                    {{2033, U" 40", 1}, {2099, U" 20", 1}, {2100, U"999", 10}},
                    U"3000",

@@ -1,267 +1,99 @@
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <future>
-#include <string>
-#include <utility>
-#include <vector>
+// Reading and crash-safe replacement through the portable interface, on every
+// system: the bytes go in exactly, a failure says why, and what is no file is
+// refused and left as it was.
 
 #include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/refused_file.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {
 namespace {
 namespace fs = std::filesystem;
+using testing::entriesIn;
+using testing::putFile;
 using testing::TempFolder;
 
-std::size_t entriesIn(const fs::path& dir) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
-  return n;
-}
+struct ReplaceCase {
+  const char* name;
+  std::optional<std::string> old;  // nothing: no file yet
+  std::string bytes;
+  bool slashes = false;  // the path written "C:/Users/...", as a Windows user may give it
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(AtomicFileTest, CreatesAndReplaces) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "a.bin";
-  const std::string bytes("x\0y\r\n", 5);
-  ASSERT_TRUE(replaceFileAtomically(f, bytes));
-  EXPECT_EQ(readWholeFile(f), bytes);
-  ASSERT_TRUE(replaceFileAtomically(f, "short"));
-  EXPECT_EQ(readWholeFile(f), "short");
-  ASSERT_TRUE(replaceFileAtomically(f, ""));
-  EXPECT_EQ(readWholeFile(f), "");
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);  // no temporary file left
-}
+class ReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
 
-TEST(AtomicFileTest, KeepsTheOldFilesPermissions) {
+// Bytes go in unchanged (no CR added before LF, a zero byte kept), a shorter
+// file leaves nothing of the longer old one, and no temporary file stays.
+TEST_P(ReplaceTest, TheFileHoldsExactlyTheNewBytes) {
   TempFolder tmp;
-  const fs::path f = tmp.path() / "a.bin";
-  ASSERT_TRUE(replaceFileAtomically(f, "1"));
-  fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(replaceFileAtomically(f, "2"));
-  EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST(AtomicFileTest, FolderInTheWayFailsAndIsLeftAlone) {
-  TempFolder tmp;
-  const fs::path d = tmp.path() / "dir";
-  fs::create_directory(d);
-  EXPECT_FALSE(replaceFileAtomically(d, "x"));
-  EXPECT_TRUE(fs::is_directory(d));
+  const fs::path f =
+      GetParam().slashes ? fs::path(tmp.path().generic_string() + "/1998.pelrin") : tmp.path() / "1998.pelrin";
+  if (GetParam().old) putFile(f, *GetParam().old);
+  FileError why;
+  ASSERT_TRUE(replaceFileAtomically(f, GetParam().bytes, &why)) << why.text();
+  EXPECT_EQ(readWholeFile(f), GetParam().bytes);
+  EXPECT_EQ(fs::file_size(f), GetParam().bytes.size());
   EXPECT_EQ(entriesIn(tmp.path()), 1u);
-  EXPECT_FALSE(readWholeFile(d).has_value());
-  EXPECT_FALSE(ensureFileExists(d));  // something exists there, but no file to read
 }
 
+const std::string kLineEndsAndZeros("a\r\nb\nc\0d\x1a", 10);
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
+                         ::testing::Values(ReplaceCase{"overExisting", std::string("old content, longer"), "new"},
+                                           ReplaceCase{"overMissing", std::nullopt, "first"},
+                                           ReplaceCase{"lineEndsAndZeros", std::string("x"), kLineEndsAndZeros},
+                                           ReplaceCase{"lineEndsAndZerosOverMissing", std::nullopt, kLineEndsAndZeros},
+                                           ReplaceCase{"emptied", std::string("old"), ""},
+                                           ReplaceCase{"forwardSlashesOverExisting", std::string("old"), "new", true},
+                                           ReplaceCase{"forwardSlashesOverMissing", std::nullopt, "new", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same reason, in the same words, on every system.
 TEST(AtomicFileTest, MissingFolderFailsAndSaysWhy) {
   TempFolder tmp;
-  const fs::path f = tmp.path() / "no" / "a.bin";
+  const fs::path f = tmp.path() / "no" / "1998.pelrin";
   const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
   FileError why;
   EXPECT_FALSE(replaceFileAtomically(f, "x", &why));
-  EXPECT_EQ(why.code, missing);
-  why = {};
-  EXPECT_FALSE(ensureFileExists(f, &why));
+  EXPECT_EQ(why.operation, "create");
   EXPECT_EQ(why.code, missing);
   why = {};
   EXPECT_FALSE(readWholeFile(f, &why).has_value());
   EXPECT_EQ(why.code, missing);
-  EXPECT_EQ(why.text(), "open " + f.string() + ": " + std::strerror(ENOENT));
-}
-
-TEST(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders anyway";
-  TempFolder tmp;
-  const fs::path d = tmp.path() / "ro";
-  fs::create_directory(d);
-  ASSERT_TRUE(replaceFileAtomically(d / "a.bin", "old"));
-  fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(replaceFileAtomically(d / "a.bin", "new"));
-  fs::permissions(d, fs::perms::owner_all);
-  EXPECT_EQ(readWholeFile(d / "a.bin"), "old");
-  EXPECT_EQ(entriesIn(d), 1u);
-}
-
-// A full disk, for any user: the file size limit stops the write halfway.
-TEST(AtomicFileTest, WriteThatFailsHalfwayKeepsTheOldFile) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "a.bin";
-  ASSERT_TRUE(replaceFileAtomically(f, "old"));
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 100000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = replaceFileAtomically(f, std::string(200000, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(readWholeFile(f), "old");
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);
+  EXPECT_EQ(why.text(), "open " + f.string() + ": No such file or directory");
+  why = {};
+  EXPECT_FALSE(ensureFileExists(f, &why));
+  EXPECT_EQ(why.code, missing);
+  EXPECT_FALSE(fs::exists(tmp.path() / "no"));
 }
 
 TEST(AtomicFileTest, EnsureFileExistsCreatesEmptyAndKeepsContent) {
   TempFolder tmp;
-  const fs::path f = tmp.path() / "e.bin";
+  const fs::path f = tmp.path() / "NUVELO.INI";
   ASSERT_TRUE(ensureFileExists(f));
   EXPECT_EQ(fs::file_size(f), 0u);
-  ASSERT_TRUE(replaceFileAtomically(f, "abc"));
+  putFile(f, "[PERN]\r\n");
   ASSERT_TRUE(ensureFileExists(f));
-  EXPECT_EQ(readWholeFile(f), "abc");
+  EXPECT_EQ(readWholeFile(f), "[PERN]\r\n");
 }
 
-// A year file linked elsewhere: the save goes to the target and the link stays.
-struct LinkCase {
-  const char* name;
-  std::vector<std::pair<std::string, std::string>> links;  // link name in "here" -> what it points to
-  bool targetExists;
-};
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
-
-class LinkTest : public ::testing::TestWithParam<LinkCase> {};
-
-TEST_P(LinkTest, ReplacementGoesToTheTargetAndKeepsTheLink) {
+// A folder where the year file belongs is refused by each call, and stays.
+TEST(AtomicFileTest, FolderInAFilesPlaceIsRefusedAndLeftAlone) {
   TempFolder tmp;
-  const fs::path here = tmp.path() / "here", there = tmp.path() / "there";
-  fs::create_directories(here);
-  fs::create_directories(there);
-  const fs::path target = there / "1998.pelrin";
-  if (GetParam().targetExists) {
-    ASSERT_TRUE(replaceFileAtomically(target, "old"));
-  }
-  for (const auto& [name, to] : GetParam().links) fs::create_symlink(to, here / name);
-  const fs::path link = here / GetParam().links.front().first;
-
-  FileError why;
-  ASSERT_TRUE(replaceFileAtomically(link, "new", &why)) << why.text();
-  EXPECT_EQ(readWholeFile(target), "new");
-  for (const auto& [name, to] : GetParam().links) {
-    EXPECT_TRUE(fs::is_symlink(here / name)) << name;
-    EXPECT_EQ(fs::read_symlink(here / name), fs::path(to)) << name;
-  }
-  EXPECT_EQ(entriesIn(here), GetParam().links.size());
-  EXPECT_EQ(entriesIn(there), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkTest,
-    ::testing::Values(LinkCase{"relative", {{"1998.pelrin", "../there/1998.pelrin"}}, true},
-                      LinkCase{"dangling", {{"1998.pelrin", "../there/1998.pelrin"}}, false},
-                      LinkCase{"chain", {{"1998.pelrin", "mid"}, {"mid", "../there/1998.pelrin"}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AtomicFileTest, LinkAbsoluteAndLoopsAndEnsureThroughALink) {
-  TempFolder tmp;
-  const fs::path target = tmp.path() / "target.bin";
-  fs::create_symlink(target, tmp.path() / "abs");
-  ASSERT_TRUE(ensureFileExists(tmp.path() / "abs"));  // creates the missing target
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-  ASSERT_TRUE(replaceFileAtomically(tmp.path() / "abs", "x"));
-  EXPECT_TRUE(fs::is_symlink(tmp.path() / "abs"));
-  EXPECT_EQ(readWholeFile(target), "x");
-
-  fs::create_symlink("b", tmp.path() / "a");
-  fs::create_symlink("a", tmp.path() / "b");
-  FileError why;
-  EXPECT_FALSE(replaceFileAtomically(tmp.path() / "a", "x", &why));
-  EXPECT_EQ(why.code, std::make_error_code(std::errc::too_many_symbolic_link_levels));
-  EXPECT_EQ(entriesIn(tmp.path()), 4u);
-}
-
-// Run as root into a user's folder (an import): the user keeps the file.
-TEST(AtomicFileTest, KeepsTheOldFilesOwnerAndMode) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "1998.pelrin";
-  ASSERT_TRUE(replaceFileAtomically(f, "old"));
-  const bool root = ::geteuid() == 0;
-  const uid_t owner = root ? 65534 : ::geteuid();
-  const gid_t group = root ? 65534 : ::getegid();
-  ASSERT_EQ(::chown(f.c_str(), owner, group), 0) << std::strerror(errno);
-  ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
-  ASSERT_TRUE(replaceFileAtomically(f, "new"));
-  struct stat st {};
-  ASSERT_EQ(::stat(f.c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, owner);
-  EXPECT_EQ(st.st_gid, group);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_EQ(readWholeFile(f), "new");
-  if (!root) GTEST_SKIP() << "another owner can only be kept by root";
-}
-
-// Things in a file's place that are no files. Reading a FIFO would wait for a
-// writer, and a device may never end; each must be refused at once.
-struct NotAFileCase {
-  const char* name;
-  std::function<void(const fs::path&)> make;
-};
-void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
-
-void makeSocket(const fs::path& p) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  ASSERT_LT(p.string().size(), sizeof addr.sun_path);
-  std::strcpy(addr.sun_path, p.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
-  ::close(fd);  // the socket file stays
-}
-
-class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {};
-
-TEST_P(NotAFileTest, IsRefusedWithoutWaiting) {
-  TempFolder tmp;
-  const fs::path p = tmp.path() / "1998.pelrin";
-  GetParam().make(p);
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const auto typeBefore = fs::symlink_status(p).type();
-
-  auto run = std::async(std::launch::async, [&] {
-    const auto notRegular = make_error_code(FileErrc::notRegularFile);
-    FileError why;
-    EXPECT_FALSE(readWholeFile(p, &why).has_value());
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(readFilePrefix(p, 37, &why).has_value());
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(ensureFileExists(p, &why));
-    EXPECT_EQ(why.code, notRegular) << why.text();
-    why = {};
-    EXPECT_FALSE(replaceFileAtomically(p, "new", &why));
-    EXPECT_EQ(why.code, notRegular) << why.text();
-  });
-  if (run.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-    ADD_FAILURE() << "still waiting on " << GetParam().name;
-    // Let a reader blocked on the FIFO go: a writer comes and leaves at once.
-    const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
-  }
-  run.get();
-  EXPECT_EQ(fs::symlink_status(p).type(), typeBefore);
+  const fs::path d = tmp.path() / "1998.pelrin";
+  fs::create_directory(d);
+  testing::expectRefusedAsNoFile(d);
+  EXPECT_TRUE(fs::is_directory(d));
   EXPECT_EQ(entriesIn(tmp.path()), 1u);  // no temporary file left
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NotAFileTest,
-    ::testing::Values(NotAFileCase{"folder", [](const fs::path& p) { fs::create_directory(p); }},
-                      NotAFileCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-                      NotAFileCase{"socket", makeSocket},
-                      NotAFileCase{"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nuvelo

@@ -1,5 +1,6 @@
-// Replacement and reading with the Win32 calls: ReplaceFileW over an existing
-// file, MoveFileExW onto a missing one, and the old file kept whenever a step fails.
+// Replacement and reading on what only Windows has: ReplaceFileW failing when
+// another program holds the file or it is marked read-only, share modes,
+// named pipes, and wide paths.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -9,10 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <optional>
 #include <string>
 
 #include "platform/atomic_file.h"
@@ -21,13 +20,9 @@
 namespace nuvelo {
 namespace {
 namespace fs = std::filesystem;
+using testing::entriesIn;
+using testing::putFile;
 using testing::TempFolder;
-
-std::size_t entriesIn(const fs::path& dir) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
-  return n;
-}
 
 std::size_t ourTemporariesIn(const fs::path& dir) {
   std::size_t n = 0;
@@ -35,42 +30,6 @@ std::size_t ourTemporariesIn(const fs::path& dir) {
     n += e.path().filename().string().find(".tmp-") != std::string::npos;
   return n;
 }
-
-void putFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-struct ReplaceCase {
-  const char* name;
-  std::optional<std::string> old;  // nothing: no file yet
-  std::string bytes;
-  bool slashes = false;  // the path written "C:/Users/...", as a user may give it
-};
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
-
-class ReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
-
-// Bytes go in unchanged (no CR added before LF, a zero byte kept), a shorter
-// file leaves nothing of the longer old one, and no temporary file stays.
-TEST_P(ReplaceTest, TheFileHoldsExactlyTheNewBytes) {
-  TempFolder tmp;
-  const fs::path f =
-      GetParam().slashes ? fs::path(tmp.path().generic_string() + "/1998.pelrin") : tmp.path() / "1998.pelrin";
-  if (GetParam().old) putFile(f, *GetParam().old);
-  FileError why;
-  ASSERT_TRUE(replaceFileAtomically(f, GetParam().bytes, &why)) << why.text();
-  EXPECT_EQ(readWholeFile(f), GetParam().bytes);
-  EXPECT_EQ(fs::file_size(f), GetParam().bytes.size());
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
-                         ::testing::Values(ReplaceCase{"overExisting", std::string("old content, longer"), "new"},
-                                           ReplaceCase{"overMissing", std::nullopt, "first"},
-                                           ReplaceCase{"lineEndsAndZeros", std::string("x"),
-                                                       std::string("a\r\nb\nc\0d\x1a", 10)},
-                                           ReplaceCase{"emptied", std::string("old"), ""},
-                                           ReplaceCase{"forwardSlashesOverExisting", std::string("old"), "new", true},
-                                           ReplaceCase{"forwardSlashesOverMissing", std::nullopt, "new", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each way a replacement can fail after the old file was there: the old bytes
 // stay, the call says why, and no temporary file of ours is left beside them.
@@ -120,32 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedReplaceTest,
                                            FailureCase{"readOnly", markReadOnly, std::errc::permission_denied}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AtomicFileWin32Test, MissingFolderFailsAndSaysWhyAsOnPosix) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "no" / "1998.pelrin";
-  FileError why;
-  EXPECT_FALSE(replaceFileAtomically(f, "x", &why));
-  EXPECT_EQ(why.operation, "create");
-  EXPECT_EQ(why.code, std::make_error_code(std::errc::no_such_file_or_directory));
-  why = {};
-  EXPECT_FALSE(readWholeFile(f, &why).has_value());
-  EXPECT_EQ(why.text(), "open " + f.string() + ": No such file or directory");
-  why = {};
-  EXPECT_FALSE(ensureFileExists(f, &why));
-  EXPECT_EQ(why.code, std::make_error_code(std::errc::no_such_file_or_directory));
-  EXPECT_FALSE(fs::exists(tmp.path() / "no"));
-}
-
-TEST(AtomicFileWin32Test, EnsureFileExistsCreatesEmptyAndKeepsContent) {
-  TempFolder tmp;
-  const fs::path f = tmp.path() / "NUVELO.INI";
-  ASSERT_TRUE(ensureFileExists(f));
-  EXPECT_EQ(fs::file_size(f), 0u);
-  putFile(f, "[PERN]\r\n");
-  ASSERT_TRUE(ensureFileExists(f));
-  EXPECT_EQ(readWholeFile(f), "[PERN]\r\n");
-}
-
 TEST(AtomicFileWin32Test, ReadsAPrefixAndAFileOpenForWriting) {
   TempFolder tmp;
   const fs::path f = tmp.path() / "1998.pelrin";
@@ -159,35 +92,25 @@ TEST(AtomicFileWin32Test, ReadsAPrefixAndAFileOpenForWriting) {
   ::CloseHandle(writer);
 }
 
-// What is no file is refused at once, and left as it was.
-TEST(AtomicFileWin32Test, FolderAndPipeAreRefusedWithoutWaiting) {
-  TempFolder tmp;
-  const fs::path folder = tmp.path() / "1998.pelrin";
-  fs::create_directory(folder);
+// A pipe is no file: refused at once, without waiting for its other end.
+TEST(AtomicFileWin32Test, PipeIsRefusedWithoutWaiting) {
   const fs::path pipe = L"\\\\.\\pipe\\nuvelo-test-" + std::to_wstring(::GetCurrentProcessId());
   const HANDLE server = ::CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
                                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
 
   auto run = std::async(std::launch::async, [&] {
-    for (const fs::path& p : {folder, pipe}) {
-      FileError why;
-      EXPECT_FALSE(readWholeFile(p, &why).has_value()) << p.string();
-      EXPECT_TRUE(why) << p.string();
-      why = {};
-      EXPECT_FALSE(replaceFileAtomically(p, "new", &why)) << p.string();
-      EXPECT_TRUE(why) << p.string();
-    }
     FileError why;
-    EXPECT_FALSE(ensureFileExists(folder, &why));
-    EXPECT_EQ(why.code, make_error_code(FileErrc::notRegularFile)) << why.text();
+    EXPECT_FALSE(readWholeFile(pipe, &why).has_value());
+    EXPECT_TRUE(why);
+    why = {};
+    EXPECT_FALSE(replaceFileAtomically(pipe, "new", &why));
+    EXPECT_TRUE(why);
   });
   const bool finished = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   ::CloseHandle(server);  // lets a reader stuck on the pipe go
   run.get();
   EXPECT_TRUE(finished) << "waited on the pipe";
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(entriesIn(tmp.path()), 1u);
 }
 
 // A data folder under a Japanese user name: wide paths all the way.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -40,5 +41,17 @@ class TempFolder {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// A file of exactly these bytes, written without the code under test.
+inline void putFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// How many entries a folder holds, to see that no temporary file stayed behind.
+inline std::size_t entriesIn(const std::filesystem::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
 
 }  // namespace nuvelo::testing

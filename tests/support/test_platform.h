@@ -3,7 +3,10 @@
 // systems; one implementation a system (test_platform_*.cpp).
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace nuvelo::testing {
 
@@ -15,5 +18,27 @@ bool permissionBitsApply();
 // Runs `body` while writes past `bytes` into any one file fail, as on a disk
 // that fills up. False, without running `body`, where there is no such limit.
 bool withFileSizeLimit(std::uintmax_t bytes, const std::function<void()>& body);
+
+// This test program started again to run only the tests `filter` names, with
+// the environment variable `variable` set to `value`. It is killed by end() or
+// when the object goes, without a chance to clean up after itself.
+class TestProgramChild {
+ public:
+  TestProgramChild(const std::string& filter, const char* variable, const std::filesystem::path& value);
+  ~TestProgramChild() { end(); }
+  TestProgramChild(const TestProgramChild&) = delete;
+  TestProgramChild& operator=(const TestProgramChild&) = delete;
+
+  bool started() const { return started_; }
+  // Kills the child and waits until it is gone.
+  void end();
+
+ private:
+  std::intptr_t process_ = 0;  // a process id, or a process HANDLE
+  bool started_ = false;
+};
+
+// The value of the environment variable `variable`, when it is set.
+std::optional<std::filesystem::path> environmentPath(const char* variable);
 
 }  // namespace nuvelo::testing
