@@ -9,16 +9,37 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
 #include <functional>
-#include <map>
 
 #include "diary/diary.h"
 #include "progress/progress.h"
+#include "progress_window/progress_report.h"
 
 namespace nuvelo::ui {
 
 class YearChart;
 class MonthBars;
+
+// The figures the window shows, in the order of their captions (and of the printed page).
+enum class Figure {
+  TotalMinutes,       // 合計時間
+  TotalRepetitions,   // 合計遍数
+  DaysChanted,        // 唱題日数
+  CurrentStreak,      // 今の連続日数
+  LongestStreak,      // 最長の連続日数
+  YearMinutes,        // この年の時間
+  YearRepetitions,    // この年の遍数
+  YearDays,           // この年の唱題日数
+  AverageThisYear,    // 今年の平均
+  AverageLast30Days,  // 直近30日の平均
+  Goal,               // 目標
+  GoalReached,        // 達成遍数
+  GoalRemaining,      // 残り遍数
+  GoalPerDay,         // 1日あたりの必要遍数
+  GoalProjected,      // 達成見込み日
+};
+inline constexpr std::size_t kFigureCount = 15;
 
 class ProgressWindow : public QWidget {
   Q_OBJECT
@@ -34,14 +55,16 @@ class ProgressWindow : public QWidget {
   const ProgressFigures& figures() const { return figures_; }
 
   YearChart* chart() const { return chart_; }
-  // The figure shown under this accessible name, or null.
-  QLabel* figureLabel(const QString& accessibleName) const;
+  // The value label of a figure; its accessible name is the figure's caption.
+  QLabel* figureLabel(Figure figure) const { return figureLabels_.at(static_cast<std::size_t>(figure)); }
 
-  // The chart with the figures on one A4 landscape page; false when the file cannot be written.
-  bool renderToPdf(const QString& path);
-  bool renderToImage(const QString& path);
+  // The page as shown now: the chart with the figures on one A4 landscape page.
+  ProgressReport report() const;
+  // False when the file cannot be written.
+  bool renderToPdf(const QString& path) const { return report().saveAsPdf(path); }
+  bool renderToImage(const QString& path) const { return report().saveAsImage(path); }
   // 印刷: the platform's print dialog, then the page.
-  void print();
+  void print() { report().print(this); }
 
  private:
   void buildControls();
@@ -50,9 +73,7 @@ class ProgressWindow : public QWidget {
   void setGoal();
   void clearGoal();
   void showDay(Date d);
-  // The report page at its logical size, A4 landscape at 96 dpi.
-  void paintReport(QPainter& p, const QRect& target) const;
-  QLabel* addFigure(QGridLayout* grid, int row, int column, const QString& objectName, const QString& caption);
+  void addFigure(QGridLayout* grid, int row, int column, Figure figure);
 
   Diary& diary_;
   std::function<void()> monthShown_;
@@ -69,8 +90,7 @@ class ProgressWindow : public QWidget {
   QLineEdit* txtTarget_ = nullptr;
   QLineEdit* txtFrom_ = nullptr;
   QLineEdit* txtUntil_ = nullptr;
-  std::map<QString, QLabel*> figuresByName_;  // accessible name -> value label, in caption order
-  std::vector<std::pair<QString, QLabel*>> shownFigures_;
+  std::array<QLabel*, kFigureCount> figureLabels_{};
 };
 
 }  // namespace nuvelo::ui

@@ -58,9 +58,6 @@ struct ProgressFixture {
   std::string settingsBytes() const { return readWholeFile(settingsPath(tmp.path())).value_or("<none>"); }
 };
 
-inline QString figure(const ui::ProgressWindow* w, const char* accessibleName) {
-  const QLabel* l = w->figureLabel(QString::fromUtf8(accessibleName));
-  return l ? l->text() : QStringLiteral("<no label %1>").arg(QString::fromUtf8(accessibleName));
-}
+inline QString figure(const ui::ProgressWindow* w, ui::Figure f) { return w->figureLabel(f)->text(); }
 
 }  // namespace nuvelo::testing
