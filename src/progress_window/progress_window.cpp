@@ -10,7 +10,6 @@
 #include "calendar/calendar_math.h"
 #include "diary/show_month.h"
 #include "ledger/settings_file.h"
-#include "progress/folder_progress.h"
 #include "progress/goal_settings.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
@@ -68,8 +67,7 @@ const FigureName& nameOf(Figure f) { return kFigureNames[static_cast<std::size_t
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(Diary& diary, std::function<void()> monthShown, QWidget* parent)
-    : QWidget(parent, Qt::Window), diary_(diary), monthShown_(std::move(monthShown)) {
+ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, Qt::Window), diary_(diary) {
   setObjectName(QStringLiteral("frmProgress"));
   setWindowTitle(QStringLiteral("記録の推移"));
   setAccessibleName(QStringLiteral("記録の推移"));
@@ -201,16 +199,28 @@ void ProgressWindow::setYear(int year) {
 
 void ProgressWindow::refresh() {
   try {
-    figures_ = folderProgress(diary_.state.folder, valueOf(diary_.state.rate), diary_.today(), year_);
+    if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
+    figures_ = computeProgress(*history_, valueOf(diary_.state.rate), diary_.today(),
+                               readKeptGoal(diary_.state.folder).goal, year_);
     status_->hide();
   } catch (const std::exception& e) {
-    // Shown in the window rather than in a box: the view is redrawn after every event of the diary.
+    // Shown in the window rather than in a box: the view follows every recording of the diary.
+    history_.reset();
     figures_ = ProgressFigures{};
     figures_.today = diary_.today();
     status_->setText(QStringLiteral("記録を読めません / cannot read the records: ") + QString::fromLocal8Bit(e.what()));
     status_->show();
   }
   render();
+}
+
+void ProgressWindow::reloadYear(int year) {
+  try {
+    if (history_) reloadLedgerYear(*history_, diary_.state.folder, year);
+  } catch (const std::exception&) {
+    history_.reset();  // refresh reads every year again and shows why it cannot
+  }
+  refresh();
 }
 
 void ProgressWindow::render() {
@@ -311,10 +321,10 @@ void ProgressWindow::clearGoal() {
   refresh();
 }
 
+// The month's page build writes nothing the figures count, so they stay.
 void ProgressWindow::showDay(Date d) {
   showMonth(diary_, d.year(), d.month());
-  if (monthShown_) monthShown_();
-  refresh();
+  emit monthShown();
 }
 
 ProgressReport ProgressWindow::report() const {

@@ -1,7 +1,7 @@
 #pragma once
 // 記録の推移: the year chart, the monthly bars, the figures and the goal of
-// the diary's folder, on one year at a time. Non-modal; it reads the ledger
-// again whenever it is told the diary changed.
+// the diary's folder, on one year at a time. Non-modal; it holds the records
+// of every year, read when it opens, and re-reads a year when told it changed.
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <optional>
 
 #include "diary/diary.h"
+#include "progress/ledger_history.h"
 #include "progress/progress.h"
 #include "progress_window/progress_report.h"
 
@@ -44,14 +45,16 @@ inline constexpr std::size_t kFigureCount = 15;
 class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
-  // `monthShown` runs after a click on a day has moved the diary to its month,
-  // so the main window can draw the new page.
-  ProgressWindow(Diary& diary, std::function<void()> monthShown, QWidget* parent = nullptr);
+  explicit ProgressWindow(Diary& diary, QWidget* parent = nullptr);
 
   int year() const { return year_; }
   void setYear(int year);
-  // Reads the folder again (records, goal) with the diary's rate and today.
+  // The figures again from the records held, the kept goal, the diary's rate
+  // and today. Reads every year file when it holds none (at opening, and after
+  // a read failed).
   void refresh();
+  // A recording has rewritten `year`'s file: that file alone is read again, then refresh.
+  void reloadYear(int year);
   const ProgressFigures& figures() const { return figures_; }
 
   YearChart* chart() const { return chart_; }
@@ -66,6 +69,10 @@ class ProgressWindow : public QWidget {
   // 印刷: the platform's print dialog, then the page.
   void print() { report().print(this); }
 
+ signals:
+  // A click on a day has moved the diary to its month.
+  void monthShown();
+
  private:
   void buildControls();
   void render();
@@ -76,8 +83,8 @@ class ProgressWindow : public QWidget {
   void addFigure(QGridLayout* grid, int row, int column, Figure figure);
 
   Diary& diary_;
-  std::function<void()> monthShown_;
   int year_ = 0;
+  std::optional<LedgerHistory> history_;  // every year's records; none until read
   ProgressFigures figures_;
 
   QLabel* lblYear_ = nullptr;

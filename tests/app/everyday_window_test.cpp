@@ -7,104 +7,37 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "app/timer_window.h"
-#include "diary/day_entry.h"
-#include "diary/diary.h"
-#include "ledger/settings_file.h"
-#include "platform/atomic_file.h"
-#include "support/fake_clock.h"
-#include "support/fake_windows.h"
 #include "support/modal_answer.h"
-#include "support/recorded_messages.h"
-#include "support/temp_folder.h"
 #include "widgets/widgets.h"
+#include "window_session.h"
 
 using namespace std::chrono_literals;
-using nuvelo::Date;
 using nuvelo::Diary;
-using nuvelo::EntryForm;
-using nuvelo::Messages;
 using nuvelo::RecordedMessages;
 using nuvelo::testing::FakeWindows;
+using nuvelo::testing::focused;
+using nuvelo::testing::kSettings;
+using nuvelo::testing::line;
 using nuvelo::testing::ModalAnswer;
+using nuvelo::testing::press;
+using nuvelo::testing::Session;
 using nuvelo::testing::TempFolder;
+using nuvelo::testing::ymd;
 using nuvelo::ui::DayLabel;
 using nuvelo::ui::FrmMain;
 using nuvelo::ui::TimerWindow;
 
 namespace {
-
-Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d).value(); }
-
-const std::string kSettings = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
-
-// A diary on a fresh folder, its page built for `yearMonth` on the fixed
-// `today`, in the window with the real handlers.
-struct Session {
-  TempFolder folder;
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary{messages, shell};
-  std::shared_ptr<nuvelo::testing::FakeClock> clock = nuvelo::testing::fakeClock();
-  Date today;
-  std::unique_ptr<FrmMain> window;
-
-  explicit Session(const char32_t* yearMonth, Date fixedToday = ymd(1998, 12, 20)) : today(fixedToday) {
-    std::filesystem::create_directory(folder.path() / "REDOZAV");
-    nuvelo::replaceFileAtomically(nuvelo::settingsPath(folder.path()), kSettings);
-    diary.state.folder = folder.path();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = yearMonth;
-    diary.today = [this] { return today; };
-    diary.timer = nuvelo::ChantingTimer(clock);
-    nuvelo::rebuildMonthPage(diary);
-    window = std::make_unique<FrmMain>(diary);
-    window->show();
-    window->activateWindow();
-  }
-  bool active() const { return QTest::qWaitForWindowActive(window.get()); }
-  // The entry dialog confirmed with 入力 as it opened.
-  void confirmingPrefill() {
-    shell.onEntry = [](const EntryForm& form, Messages& m) {
-      return nuvelo::checkDayEntry(form.minutes, form.note, m);
-    };
-  }
-  void typing(std::u32string minutes, std::u32string note) {
-    shell.onEntry = [minutes, note](const EntryForm&, Messages& m) { return nuvelo::checkDayEntry(minutes, note, m); };
-  }
-  QString caption() const { return window->findChild<QLabel*>("lblYYYYMM")->text(); }
-  QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QLatin1String(name)); }
-  QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
-  std::string settingsBytes() const {
-    return nuvelo::readWholeFile(nuvelo::settingsPath(folder.path())).value_or("<none>");
-  }
-};
-
-// The key goes where the keyboard would send it: to the widget with the focus.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* w = QApplication::focusWidget();
-  QVERIFY(w);
-  QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
-}
-
-QString focused() {
-  QWidget* w = QApplication::focusWidget();
-  return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-QString line(int d) { return QStringLiteral("lblDay(%1)").arg(d); }
 
 int markedLine(const FrmMain& w) {
   int marked = 0;

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <iterator>
 
 #include "progress_window/year_chart.h"
@@ -299,6 +300,34 @@ class ProgressWindowTest : public QObject {
         if (l->buddy() == value) namedBy << l->text();
       QCOMPARE(namedBy, QStringList{caption});
     }
+  }
+
+  // 2023's file turns unreadable once the window holds it: a recording in
+  // 2024 reads 2024's file alone, so nothing fails and the new day counts.
+  void aRecordingRereadsOnlyItsYear() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
+    const std::filesystem::path year2023 = nuvelo::ledgerFilePath(f.tmp.path(), "2023");
+    std::filesystem::remove(year2023);
+    std::filesystem::create_directory(year2023);
+    f.windows.onEntry = [](const nuvelo::EntryForm&, nuvelo::Messages&) {
+      return std::optional<nuvelo::DayEntry>(nuvelo::DayEntry{U" 15", std::u32string(16, nuvelo::kFullSpace)});
+    };
+    QTest::mouseClick(f.main->dayLabel(10), Qt::LeftButton);
+    QCOMPARE(f.windows.entryShown, 1);
+    auto* status = nuvelo::testing::child<QLabel>(w, "lblStatus");
+    QVERIFY2(status->isHidden(), qPrintable(status->text()));
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("280分"));  // 2023's 10 minutes as first read
+    QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("270分"));
+    QCOMPARE(w->chart()->toolTipOf(*Date::fromYmd(2024, 3, 10)), QStringLiteral("2024/03/10(日)\n15分 750遍"));
+
+    // A window that reads every year does meet the broken file.
+    ProgressWindow fresh(f.diary);
+    auto* freshStatus = nuvelo::testing::child<QLabel>(&fresh, "lblStatus");
+    QVERIFY(!freshStatus->isHidden());
+    QVERIFY2(freshStatus->text().contains(QStringLiteral("2023.pelrin")), qPrintable(freshStatus->text()));
   }
 
   void printsOnePageAndSavesAnImage() {

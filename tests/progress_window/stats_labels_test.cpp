@@ -69,7 +69,7 @@ class StatsLabelsTest : public QObject {
     const Date day = *Date::parseIso(today.toStdString());
     f.diary.today = [day] { return day; };
     QVERIFY(nuvelo::startDiary(f.diary, f.tmp.path()));
-    nuvelo::ui::ProgressWindow w(f.diary, nullptr);
+    nuvelo::ui::ProgressWindow w(f.diary);
     w.setYear(year);
 
     const Json j = stats(f, day, year);
