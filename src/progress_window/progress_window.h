@@ -40,7 +40,7 @@ enum class Figure {
   GoalPerDay,         // 1日あたりの必要遍数
   GoalProjected,      // 達成見込み日
 };
-inline constexpr std::size_t kFigureCount = 15;
+inline constexpr std::size_t kFigureCount = static_cast<std::size_t>(Figure::GoalProjected) + 1;
 
 class ProgressWindow : public QWidget {
   Q_OBJECT
