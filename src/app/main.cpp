@@ -20,11 +20,8 @@ int main(int argc, char** argv) {
   if (const auto status = nuvelo::ui::exitStatusOf(single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
-  auto window = nuvelo::ui::startUp(diary, &windows);
+  auto window = nuvelo::ui::startUp(diary, &windows, &messages);
   if (!window) return 0;
   single.setWindow(window.get());
-  messages.setParent(window.get());
-  messages.setBeforeShow([w = window.get()] { w->render(); });
-  windows.setBeforeEntry([w = window.get()] { w->render(); });
   return app.exec();
 }

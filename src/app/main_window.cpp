@@ -6,9 +6,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 
@@ -81,107 +78,16 @@ void setLabelText(QLabel* l, const QString& text) {
   l->setAccessibleName(text.isEmpty() ? l->toolTip() : text);
 }
 
-// Three adjacent blocks, blue, yellow and red: the program's emblem.
-
 }  // namespace
 
-DayLabel::DayLabel(int day, QWidget* parent) : QLabel(parent), day_(day) { setFocusPolicy(Qt::StrongFocus); }
-
-void DayLabel::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  emit pressed(day_);
+// Every event goes out as its signal, and the page it leaves is drawn.
+template <class... Params, class... Args>
+void FrmMain::forwardEvent(void (FrmMain::*signal)(Params...), Args... args) {
+  (this->*signal)(args...);
+  render();
 }
 
-void DayLabel::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() & ~(Qt::KeypadModifier)) {
-    event->ignore();
-    return;
-  }
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-      event->accept();
-      emit pressed(day_);
-      return;
-    case Qt::Key_Up:
-      emit moved(day_, DayKey::Up);
-      return;
-    case Qt::Key_Down:
-      emit moved(day_, DayKey::Down);
-      return;
-    case Qt::Key_Left:
-      emit moved(day_, DayKey::Left);
-      return;
-    case Qt::Key_Right:
-      emit moved(day_, DayKey::Right);
-      return;
-    default:
-      event->ignore();  // Page Up, Page Down and Home are the window's
-  }
-}
-
-void DayLabel::focusInEvent(QFocusEvent* event) {
-  QLabel::focusInEvent(event);
-  update();
-}
-
-void DayLabel::focusOutEvent(QFocusEvent* event) {
-  QLabel::focusOutEvent(event);
-  update();
-}
-
-void DayLabel::setToday(bool today) {
-  setAccessibleDescription(today ? QStringLiteral("今日") : QString());
-  if (today == today_) return;
-  today_ = today;
-  update();
-}
-
-void DayLabel::setTextColour(const QColor& c) {
-  if (c == textColour_) return;
-  textColour_ = c;
-  update();
-}
-
-// A style draws a label's border in its text colour; a Sunday's border stays black.
-void DayLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (today_) p.fillRect(contentsRect(), todayBackground());
-  drawFrame(&p);
-  p.setFont(font());
-  p.setPen(textColour_);
-  p.drawText(contentsRect().adjusted(std::max(indent(), 0), 0, 0, 0), static_cast<int>(alignment()), text());
-  if (hasFocus()) {
-    // The focus frame: dotted, just inside the border, in neither the text nor its colour.
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    p.drawRect(contentsRect().adjusted(0, 0, -1, -1));
-  }
-}
-
-FrmMain::Handlers FrmMain::defaultHandlers() {
-  return Handlers{
-      [](Diary& d, int day) { pressDay(d, day); },
-      [](Diary& d, Step step) { stepMonth(d, step); },
-      [](Diary& d, MenuItem item) { chooseMenuItem(d, item); },
-      [](Diary& d) { openAbout(d); },
-      [](Diary& d) { showThisMonth(d); },
-      [](Diary& d, StartMonth start) { chooseStartMonth(d, start); },
-      [](Diary& d, HolidayMode mode) { setHolidayMode(d, mode); },
-  };
-}
-
-FrmMain::FrmMain(Diary& diary, Handlers handlers, QWidget* parent)
-    : QMainWindow(parent), diary_(diary), handlers_(std::move(handlers)) {
-  const Handlers defaults = defaultHandlers();
-  if (!handlers_.dayPress) handlers_.dayPress = defaults.dayPress;
-  if (!handlers_.monthStep) handlers_.monthStep = defaults.monthStep;
-  if (!handlers_.menu) handlers_.menu = defaults.menu;
-  if (!handlers_.about) handlers_.about = defaults.about;
-  if (!handlers_.thisMonth) handlers_.thisMonth = defaults.thisMonth;
-  if (!handlers_.startMonth) handlers_.startMonth = defaults.startMonth;
-  if (!handlers_.holidayMode) handlers_.holidayMode = defaults.holidayMode;
-
+FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(diary) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Nuvelo"));
   setAccessibleName(QStringLiteral("Nuvelo"));
@@ -232,7 +138,7 @@ void FrmMain::buildMenus() {
   const auto addItem = [&](const MenuItem item, const char* text) {
     QAction* a = mmenu->addAction(QString::fromUtf8(text));
     a->setObjectName(arrayName("Menumenu", static_cast<int>(item)));
-    connect(a, &QAction::triggered, this, [this, item] { forward([&] { handlers_.menu(diary_, item); }); });
+    connect(a, &QAction::triggered, this, [this, item] { forwardEvent(&FrmMain::menuChosen, item); });
   };
   // Items without an index in the Menumenu(n) array carry names of their own.
   const auto addNamed = [&](const char* objectName, const char* text) {
@@ -245,7 +151,7 @@ void FrmMain::buildMenus() {
   progress->setToolTip(QStringLiteral("記録の推移"));
   connect(progress, &QAction::triggered, this, &FrmMain::openProgress);
   connect(addNamed("mnuThisMonth", "今月(&T)"), &QAction::triggered, this, [this] {
-    forward([&] { handlers_.thisMonth(diary_); });
+    forwardEvent(&FrmMain::thisMonthChosen);
     focusStartLine();
   });
   connect(addNamed("mnuTimer", "唱題ﾀｲﾏｰ(&C)"), &QAction::triggered, this, &FrmMain::openTimer);
@@ -253,12 +159,12 @@ void FrmMain::buildMenus() {
   holidaysByLaw_ = addNamed("mnuHolidaysByLaw", "祝日を法律どおりに表示(&H)");
   holidaysByLaw_->setCheckable(true);
   connect(holidaysByLaw_, &QAction::triggered, this, [this](bool checked) {
-    forward([&] { handlers_.holidayMode(diary_, checked ? HolidayMode::Law : HolidayMode::Table); });
+    forwardEvent(&FrmMain::holidayModeChosen, checked ? HolidayMode::Law : HolidayMode::Table);
   });
   startAtThisMonth_ = addNamed("mnuStartAtThisMonth", "起動時は今月を表示(&O)");
   startAtThisMonth_->setCheckable(true);
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
-    forward([&] { handlers_.startMonth(diary_, checked ? StartMonth::Today : StartMonth::Setting); });
+    forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
   });
   addItem(MenuItem::Settings, "設定(&S)");
   addItem(MenuItem::Quit, "終了(&X)");
@@ -269,7 +175,7 @@ void FrmMain::buildMenus() {
   hmenu->menuAction()->setObjectName(QStringLiteral("Hmenu"));
   QAction* version = hmenu->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
   version->setObjectName(arrayName("Versionmenu", 2));
-  connect(version, &QAction::triggered, this, [this] { forward([&] { handlers_.about(diary_); }); });
+  connect(version, &QAction::triggered, this, [this] { forwardEvent(&FrmMain::aboutChosen); });
 }
 
 void FrmMain::buildControls() {
@@ -293,7 +199,7 @@ void FrmMain::buildControls() {
     b->setAccessibleDescription(tips[i]);
     b->setFocusPolicy(Qt::StrongFocus);  // a click leaves the focus on the button, as a key press does
     const Step step = i == 0 ? Step::Next : Step::Previous;
-    connect(b, &QPushButton::clicked, this, [this, step] { forward([&] { handlers_.monthStep(diary_, step); }); });
+    connect(b, &QPushButton::clicked, this, [this, step] { forwardEvent(&FrmMain::monthStepped, step); });
     cmdTime_[static_cast<std::size_t>(i)] = b;
   }
 
@@ -337,7 +243,7 @@ void FrmMain::buildControls() {
     l->setAutoFillBackground(false);  // transparent: the window shows through
     l->setTextFormat(Qt::PlainText);
     connect(l, &DayLabel::pressed, this, [this](int day) {
-      forward([&] { handlers_.dayPress(diary_, day); });
+      forwardEvent(&FrmMain::dayPressed, day);
       dayLabel(day)->setFocus(Qt::OtherFocusReason);  // back on the line just recorded
     });
     connect(l, &DayLabel::moved, this, [this](int day, DayKey key) {
@@ -383,13 +289,13 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_PageUp:
-      forward([&] { handlers_.monthStep(diary_, Step::Previous); });
+      forwardEvent(&FrmMain::monthStepped, Step::Previous);
       break;
     case Qt::Key_PageDown:
-      forward([&] { handlers_.monthStep(diary_, Step::Next); });
+      forwardEvent(&FrmMain::monthStepped, Step::Next);
       break;
     case Qt::Key_Home:
-      forward([&] { handlers_.thisMonth(diary_); });
+      forwardEvent(&FrmMain::thisMonthChosen);
       break;
     default:
       QMainWindow::keyPressEvent(event);
@@ -399,8 +305,11 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrmMain::openTimer() {
-  if (!timer_)
-    timer_ = new TimerWindow(diary_, {[this] { recordTimedTime(); }, [this] { return mayCloseTimer(); }}, this);
+  if (!timer_) {
+    timer_ = new TimerWindow(diary_, this);
+    connect(timer_, &TimerWindow::recordChosen, this, &FrmMain::recordTimedTime);
+    connect(timer_, &TimerWindow::closing, this, &FrmMain::mayCloseTimer);
+  }
   timer_->refresh();
   timer_->show();
   timer_->raise();
@@ -409,18 +318,17 @@ void FrmMain::openTimer() {
 
 void FrmMain::recordTimedTime() {
   const std::optional<Date> day = diary_.timer.day();
-  forward([&] { recordFromTimer(diary_); });
+  forwardEvent(&FrmMain::timerRecordChosen);
   if (day && dayLabel(day->day())->isVisible()) dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmMain::mayCloseTimer() {
   const std::optional<Date> day = diary_.timer.day();
-  bool mayClose = false;
-  forward([&] { mayClose = confirmTimerClose(diary_); });
+  forwardEvent(&FrmMain::timerClosing);
   if (day && !diary_.timer.day() && dayLabel(day->day())->isVisible())
     dayLabel(day->day())->setFocus(Qt::OtherFocusReason);
   if (timer_) timer_->refresh();
-  return mayClose;
+  return !diary_.timer.hasTime();
 }
 
 // A timer does not count time asleep, so after a night suspended it would be
@@ -445,9 +353,9 @@ void FrmMain::closeEvent(QCloseEvent* event) {
 
 void FrmMain::openProgress() {
   if (!progress_) {
-    progress_ = new ProgressWindow(
-        diary_, [this] { render(); }, this);
+    progress_ = new ProgressWindow(diary_, this);
     progress_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(progress_, &ProgressWindow::monthShown, this, &FrmMain::render);
   }
   progress_->show();
   progress_->raise();
@@ -456,30 +364,37 @@ void FrmMain::openProgress() {
 
 ProgressWindow* FrmMain::progressWindow() const { return progress_.data(); }
 
-// The page is drawn again after every event, and an open 記録の推移 follows
-// recordings and a changed rate.
-template <class F>
-void FrmMain::forward(F&& call) {
-  call();
-  render();
-  if (progress_) progress_->refresh();
+FrmMain::ShownPage FrmMain::pageToShow() const {
+  const MonthPage& page = diary_.page;
+  ShownPage shown{textOf(page.caption), textOf(page.totalTime), textOf(page.totalRepetitions)};
+  for (int d = 1; d <= 31; ++d) {
+    const PageDay& day = page.day(d);
+    shown.lines[static_cast<std::size_t>(d)] = {day.written ? toQString(dayLineText(d, day)) : QString(),
+                                                lineColour(day.colour), day.visible, day.today};
+  }
+  return shown;
 }
 
 void FrmMain::render() {
-  const MonthPage& page = diary_.page;
+  // A click on a checkable item has already moved its mark; the diary's options say where it belongs.
   holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
-  setLabelText(lblYYYYMM_, textOf(page.caption));
-  setLabelText(lblTukiKeiTime_, textOf(page.totalTime));
-  setLabelText(lblTukiKeiHen_, textOf(page.totalRepetitions));
+  startAtThisMonth_->setChecked(diary_.state.options.start == StartMonth::Today);
+  ShownPage page = pageToShow();
+  // A box or dialog opening in the middle of an event asks for the page too; drawn once, it stays.
+  if (shown_ == page) return;
+  setLabelText(lblYYYYMM_, page.caption);
+  setLabelText(lblTukiKeiTime_, page.totalTime);
+  setLabelText(lblTukiKeiHen_, page.totalRepetitions);
   for (int d = 1; d <= 31; ++d) {
     DayLabel* l = days_[static_cast<std::size_t>(d)];
-    const PageDay& day = page.day(d);
-    setLabelText(l, day.written ? toQString(dayLineText(d, day)) : QString());
-    l->setTextColour(lineColour(day.colour));
-    l->setVisible(day.visible);
-    l->setToday(day.today);
+    const ShownLine& line = page.lines[static_cast<std::size_t>(d)];
+    setLabelText(l, line.text);
+    l->setTextColour(line.colour);
+    l->setVisible(line.visible);
+    l->setToday(line.today);
   }
-  if (startAtThisMonth_) startAtThisMonth_->setChecked(diary_.state.options.start == StartMonth::Today);
+  shown_ = std::move(page);
+  emit pageDrawn();
 }
 
 }  // namespace nuvelo::ui

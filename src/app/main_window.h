@@ -1,19 +1,19 @@
 #pragma once
-// frmMain: the one main window. It draws the month page of the diary and hands
-// every event to the domain routine that owns it, then draws the page again.
+// frmMain: the one main window. It draws the month page of the diary and
+// reports every event as a signal; what the event does is the diary's
+// (main_window_wiring.h connects them), and the window draws the page again.
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
-#include <functional>
+#include <optional>
 
-#include "diary/day_keys.h"
+#include "app/day_label.h"
 #include "diary/diary.h"
 
 class QAction;
-class QMenu;
 class QTimer;
 
 namespace nuvelo::ui {
@@ -21,59 +21,15 @@ namespace nuvelo::ui {
 class TimerWindow;
 class ProgressWindow;
 
-// A day line: reports a press of any mouse button, Enter or Space with its
-// day, and the arrow keys as moves. Takes the focus by Tab and by click.
-class DayLabel : public QLabel {
-  Q_OBJECT
- public:
-  DayLabel(int day, QWidget* parent);
-  int day() const { return day_; }
-  // The text colour of the day; the border stays black.
-  void setTextColour(const QColor& c);
-  QColor textColour() const { return textColour_; }
-  // Today's line: a pale yellow background, described as "今日".
-  void setToday(bool today);
-  bool isToday() const { return today_; }
-
-  static QColor todayBackground() { return QColor(255, 255, 224); }
-
- signals:
-  void pressed(int day);
-  void moved(int day, nuvelo::DayKey key);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  int day_;
-  QColor textColour_{Qt::black};
-  bool today_ = false;
-};
-
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
-  // Where the window's events go; the defaults are the diary's own handlers.
-  // Tests replace one to see what the window forwards.
-  struct Handlers {
-    std::function<void(Diary&, int)> dayPress;             // pressDay, day 1-31
-    std::function<void(Diary&, Step)> monthStep;           // stepMonth, ▲ / ▽
-    std::function<void(Diary&, MenuItem)> menu;            // chooseMenuItem
-    std::function<void(Diary&)> about;                     // openAbout
-    std::function<void(Diary&)> thisMonth;                 // showThisMonth: 今月, Home
-    std::function<void(Diary&, StartMonth)> startMonth;    // chooseStartMonth: 起動時は今月を表示
-    std::function<void(Diary&, HolidayMode)> holidayMode;  // setHolidayMode, 祝日を法律どおりに表示
-  };
-  static Handlers defaultHandlers();
+  explicit FrmMain(Diary& diary, QWidget* parent = nullptr);
 
-  explicit FrmMain(Diary& diary, Handlers handlers = defaultHandlers(), QWidget* parent = nullptr);
-
-  // Redraws caption, day lines and totals from diary.page; what the page has
-  // not written (a build that failed or never ran) shows empty.
+  // The one path by which the window follows the diary: draws caption, day
+  // lines and totals from diary.page when they differ from what it shows, and
+  // then emits pageDrawn. What the page has not written (a build that failed
+  // or never ran) shows empty. The menu's check marks follow the options.
   void render();
 
   QWidget* clientArea() const { return client_; }
@@ -96,22 +52,52 @@ class FrmMain : public QMainWindow {
   // The window's background: the classic system colour of an active window border.
   static QColor backgroundColour() { return QColor(212, 208, 200); }
 
+ signals:
+  void dayPressed(int day);                          // a day line: any mouse button, Enter, Space
+  void monthStepped(nuvelo::Step step);              // ▲ / ▽, Page Down / Page Up
+  void thisMonthChosen();                            // 今月, Home
+  void menuChosen(nuvelo::MenuItem item);            // 累計, 設定, 終了
+  void aboutChosen();                                // ﾊﾞｰｼﾞｮﾝ情報
+  void startMonthChosen(nuvelo::StartMonth start);   // 起動時は今月を表示, checked or not
+  void holidayModeChosen(nuvelo::HolidayMode mode);  // 祝日を法律どおりに表示, checked or not
+  void timerRecordChosen();                          // the timer's 記録
+  // The timer window or the diary is about to close. Either closes only when
+  // the timer is left holding no unrecorded time.
+  void timerClosing();
+  // render() drew a changed page.
+  void pageDrawn();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // What the window shows of the page: text, colour, visibility and today's mark of each line.
+  struct ShownLine {
+    QString text;
+    QColor colour;
+    bool visible = true;
+    bool today = false;
+    bool operator==(const ShownLine&) const = default;
+  };
+  struct ShownPage {
+    QString caption, totalTime, totalRepetitions;
+    std::array<ShownLine, 32> lines{};  // index 0 unused
+    bool operator==(const ShownPage&) const = default;
+  };
+  ShownPage pageToShow() const;
+
   void buildControls();
   void buildMenus();
-  template <class F>
-  void forward(F&& call);
+  // An event: its signal, then the page drawn.
+  template <class... Params, class... Args>
+  void forwardEvent(void (FrmMain::*signal)(Params...), Args... args);
   void recordTimedTime();
   bool mayCloseTimer();
   void armTodayRefresh();
 
   Diary& diary_;
-  Handlers handlers_;
   QWidget* client_ = nullptr;
   QLabel* lblYYYYMM_ = nullptr;
   QLabel* lblTukiKeiTime_ = nullptr;
@@ -123,6 +109,7 @@ class FrmMain : public QMainWindow {
   TimerWindow* timer_ = nullptr;
   QAction* holidaysByLaw_ = nullptr;
   QPointer<ProgressWindow> progress_;
+  std::optional<ShownPage> shown_;  // none until the first drawing
 };
 
 }  // namespace nuvelo::ui

@@ -2,16 +2,16 @@
 
 #include <QApplication>
 
-#include "app/qt_windows.h"
+#include "app/main_window_wiring.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
 
-std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows, FrmMain::Handlers handlers) {
+std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows, QtMessages* messages) {
   QApplication::setWindowIcon(programIcon());  // every window and dialog carries it
   if (!startDiary(diary)) return nullptr;
-  auto window = std::make_unique<FrmMain>(diary, std::move(handlers));
-  if (windows) windows->setMainWindow(window.get());
+  auto window = std::make_unique<FrmMain>(diary);
+  connectToDiary(*window, diary, messages, windows);
   window->show();
   return window;
 }

@@ -8,13 +8,14 @@
 
 namespace nuvelo::ui {
 
+class QtMessages;
 class QtWindows;
 
 // Runs startDiary on the current folder. When the start has closed the main
 // window (broken settings file, first run cancelled) returns null and no
 // window is ever shown; otherwise returns frmMain showing diary.page, already
-// shown. The windows, when given, close and parent over the new window from then on.
-std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows = nullptr,
-                                 FrmMain::Handlers handlers = FrmMain::defaultHandlers());
+// shown and connected to the diary (connectToDiary). The windows and the
+// messages, when given, close, parent over and draw the new window from then on.
+std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows = nullptr, QtMessages* messages = nullptr);
 
 }  // namespace nuvelo::ui

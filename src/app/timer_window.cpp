@@ -26,10 +26,9 @@ QPushButton* button(QWidget* parent, const QString& objectName, const QString& c
 
 }  // namespace
 
-TimerWindow::TimerWindow(Diary& diary, Hooks hooks, QWidget* parent)
+TimerWindow::TimerWindow(Diary& diary, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      diary_(diary),
-      hooks_(std::move(hooks)) {
+      diary_(diary) {
   name(this, QStringLiteral("frmTimer"), QStringLiteral("唱題ﾀｲﾏｰ"));
   setWindowTitle(QStringLiteral("唱題ﾀｲﾏｰ"));
 
@@ -62,7 +61,7 @@ TimerWindow::TimerWindow(Diary& diary, Hooks hooks, QWidget* parent)
     refresh();
   });
   connect(record_, &QPushButton::clicked, this, [this] {
-    if (hooks_.record) hooks_.record();
+    emit recordChosen();
     refresh();
   });
   connect(onTop_, &QCheckBox::toggled, this, &TimerWindow::keepOnTop);
@@ -106,7 +105,8 @@ void TimerWindow::hideEvent(QHideEvent* event) {
 }
 
 void TimerWindow::closeEvent(QCloseEvent* event) {
-  if (hooks_.mayClose && !hooks_.mayClose()) {
+  emit closing();
+  if (diary_.timer.hasTime()) {
     event->ignore();
     refresh();
     return;

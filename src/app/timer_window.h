@@ -1,10 +1,9 @@
 #pragma once
 // 唱題ﾀｲﾏｰ: a small tool window over the diary with the elapsed time and the
 // buttons 開始, 一時停止 and 記録. The time itself is the diary's timer; this
-// window only shows it and passes the buttons on.
+// window shows it and passes 記録 and its closing on as signals.
 
 #include <QWidget>
-#include <functional>
 
 #include "diary/diary.h"
 
@@ -18,15 +17,17 @@ namespace nuvelo::ui {
 class TimerWindow : public QWidget {
   Q_OBJECT
  public:
-  struct Hooks {
-    std::function<void()> record;    // 記録
-    std::function<bool()> mayClose;  // asked before the window closes
-  };
-  TimerWindow(Diary& diary, Hooks hooks, QWidget* parent);
+  TimerWindow(Diary& diary, QWidget* parent);
 
   // Shows the timer's time and which buttons apply now.
   void refresh();
   QString elapsedShown() const;
+
+ signals:
+  void recordChosen();  // 記録
+  // Before the window closes; it closes only when the timer is then left
+  // holding no unrecorded time.
+  void closing();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -37,7 +38,6 @@ class TimerWindow : public QWidget {
   void keepOnTop(bool onTop);
 
   Diary& diary_;
-  Hooks hooks_;
   QLabel* elapsed_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* pause_ = nullptr;

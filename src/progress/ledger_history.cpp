@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -49,6 +50,10 @@ void LedgerHistory::setMinutes(Date d, std::int64_t minutes) {
 
 void LedgerHistory::readYear(int year, std::string_view file) {
   if (year < firstYear_ || year > lastYear_) throw std::out_of_range("LedgerHistory: year outside the years held");
+  const auto yearStart = static_cast<std::ptrdiff_t>(index(Date::fromYmd(year, 1, 1).value()));
+  const std::ptrdiff_t yearDays = daysInYear(year);
+  std::fill_n(minutes_.begin() + yearStart, yearDays, 0);
+  std::fill_n(notes_.begin() + yearStart, yearDays, blankNoteBytes());
   // loadMonth's rule for all twelve months in one pass: each month takes its
   // records in file order, up to its days, from the records within the year's
   // bound. Only the minutes are decoded; decoding whole records for 128 years
@@ -75,24 +80,32 @@ std::string reasonOfLastError(int error) {
   return error != 0 ? std::generic_category().message(error) : std::string("cannot be read");
 }
 
+// The part of a year file the month page reads; nothing when there is no file.
+std::optional<std::string> yearFileBytes(const fs::path& appFolder, int year) {
+  const fs::path path = ledgerFilePath(appFolder, std::to_string(year));
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return std::nullopt;
+  if (ec) throw LedgerReadError(path.string() + ": " + ec.message());
+  // The month page fails on anything but a readable file, so these do too.
+  if (st.type() != fs::file_type::regular) throw LedgerReadError(path.string() + ": not a regular file");
+  errno = 0;
+  auto bytes = readFilePrefix(path, static_cast<std::size_t>(daysInYear(year)) * kRecordBytes);
+  if (!bytes) throw LedgerReadError(path.string() + ": " + reasonOfLastError(errno));
+  return bytes;
+}
+
 }  // namespace
 
 LedgerHistory loadLedgerHistory(const fs::path& appFolder, int firstYear, int lastYear) {
   LedgerHistory history(firstYear, lastYear);
-  for (int year = firstYear; year <= lastYear; ++year) {
-    const fs::path path = ledgerFilePath(appFolder, std::to_string(year));
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found) continue;
-    if (ec) throw LedgerReadError(path.string() + ": " + ec.message());
-    // The month page fails on anything but a readable file, so these do too.
-    if (st.type() != fs::file_type::regular) throw LedgerReadError(path.string() + ": not a regular file");
-    errno = 0;
-    const auto bytes = readFilePrefix(path, static_cast<std::size_t>(daysInYear(year)) * kRecordBytes);
-    if (!bytes) throw LedgerReadError(path.string() + ": " + reasonOfLastError(errno));
-    history.readYear(year, *bytes);
-  }
+  for (int year = firstYear; year <= lastYear; ++year)
+    if (const auto bytes = yearFileBytes(appFolder, year)) history.readYear(year, *bytes);
   return history;
+}
+
+void reloadLedgerYear(LedgerHistory& history, const fs::path& appFolder, int year) {
+  history.readYear(year, yearFileBytes(appFolder, year).value_or(std::string()));
 }
 
 }  // namespace nuvelo

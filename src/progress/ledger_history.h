@@ -40,7 +40,7 @@ class LedgerHistory {
   std::u32string note(Date d) const { return noteText(noteBytes(d)); }
 
   // The twelve months of `year` from the bytes of its file, each as the month page reads it
-  // (the rule of loadMonth).
+  // (the rule of loadMonth), in place of what the history held for that year.
   void readYear(int year, std::string_view file);
 
  private:
@@ -64,5 +64,10 @@ class LedgerReadError : public std::runtime_error {
 // missing file is an empty year; nothing is created or written.
 LedgerHistory loadLedgerHistory(const std::filesystem::path& appFolder, int firstYear = kFirstDiaryYear,
                                 int lastYear = kLastDiaryYear);
+
+// Reads `year`'s file again into `history`, which must hold that year, and
+// nothing else: after a save has rewritten one year. A missing file leaves the
+// year empty. On a LedgerReadError the history is as it was.
+void reloadLedgerYear(LedgerHistory& history, const std::filesystem::path& appFolder, int year);
 
 }  // namespace nuvelo

@@ -4,20 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "calendar/calendar_math.h"
 #include "diary/show_month.h"
 #include "ledger/settings_file.h"
-#include "progress/folder_progress.h"
 #include "progress/goal_settings.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
@@ -30,9 +22,6 @@ namespace nuvelo::ui {
 namespace {
 
 constexpr char32_t kGoalWriteFailure[] = U"目標の保存ｴﾗｰ";
-// The report page: A4 landscape at 96 dpi.
-constexpr int kPageWidth = 1123;
-constexpr int kPageHeight = 794;
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -52,10 +41,33 @@ QString averageText(const std::optional<double>& a) {
   return QString::fromLatin1(buf) + QStringLiteral("分");
 }
 
+// Each figure's value label and its caption, which is also the label's accessible name; by Figure.
+struct FigureName {
+  const char* objectName;
+  const char* caption;
+};
+constexpr FigureName kFigureNames[kFigureCount] = {
+    {"lblTotalMinutes", "合計時間"},
+    {"lblTotalRepetitions", "合計遍数"},
+    {"lblDaysChanted", "唱題日数"},
+    {"lblCurrentStreak", "今の連続日数"},
+    {"lblLongestStreak", "最長の連続日数"},
+    {"lblYearMinutes", "この年の時間"},
+    {"lblYearRepetitions", "この年の遍数"},
+    {"lblYearDays", "この年の唱題日数"},
+    {"lblAverageThisYear", "今年の平均"},
+    {"lblAverageLast30Days", "直近30日の平均"},
+    {"lblGoal", "目標"},
+    {"lblGoalReached", "達成遍数"},
+    {"lblGoalRemaining", "残り遍数"},
+    {"lblGoalPerDay", "1日あたりの必要遍数"},
+    {"lblGoalProjected", "達成見込み日"},
+};
+const FigureName& nameOf(Figure f) { return kFigureNames[static_cast<std::size_t>(f)]; }
+
 }  // namespace
 
-ProgressWindow::ProgressWindow(Diary& diary, std::function<void()> monthShown, QWidget* parent)
-    : QWidget(parent, Qt::Window), diary_(diary), monthShown_(std::move(monthShown)) {
+ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, Qt::Window), diary_(diary) {
   setObjectName(QStringLiteral("frmProgress"));
   setWindowTitle(QStringLiteral("記録の推移"));
   setAccessibleName(QStringLiteral("記録の推移"));
@@ -66,24 +78,17 @@ ProgressWindow::ProgressWindow(Diary& diary, std::function<void()> monthShown, Q
   refresh();
 }
 
-QLabel* ProgressWindow::addFigure(QGridLayout* grid, int row, int column, const QString& objectName,
-                                  const QString& caption) {
+void ProgressWindow::addFigure(QGridLayout* grid, int row, int column, Figure figure) {
+  const QString caption = QString::fromUtf8(nameOf(figure).caption);
   auto* c = new QLabel(caption, this);
   auto* v = new QLabel(this);
-  v->setObjectName(objectName);
+  v->setObjectName(QLatin1String(nameOf(figure).objectName));
   v->setAccessibleName(caption);
   v->setTextInteractionFlags(Qt::TextSelectableByMouse);
   c->setBuddy(v);
   grid->addWidget(c, row, column);
   grid->addWidget(v, row, column + 1);
-  figuresByName_[caption] = v;
-  shownFigures_.emplace_back(caption, v);
-  return v;
-}
-
-QLabel* ProgressWindow::figureLabel(const QString& accessibleName) const {
-  const auto it = figuresByName_.find(accessibleName);
-  return it == figuresByName_.end() ? nullptr : it->second;
+  figureLabels_.at(static_cast<std::size_t>(figure)) = v;
 }
 
 void ProgressWindow::buildControls() {
@@ -133,25 +138,14 @@ void ProgressWindow::buildControls() {
   auto* lower = new QHBoxLayout;
   auto* figures = new QGroupBox(QStringLiteral("記録"), this);
   auto* grid = new QGridLayout(figures);
-  addFigure(grid, 0, 0, QStringLiteral("lblTotalMinutes"), QStringLiteral("合計時間"));
-  addFigure(grid, 1, 0, QStringLiteral("lblTotalRepetitions"), QStringLiteral("合計遍数"));
-  addFigure(grid, 2, 0, QStringLiteral("lblDaysChanted"), QStringLiteral("唱題日数"));
-  addFigure(grid, 3, 0, QStringLiteral("lblCurrentStreak"), QStringLiteral("今の連続日数"));
-  addFigure(grid, 4, 0, QStringLiteral("lblLongestStreak"), QStringLiteral("最長の連続日数"));
-  addFigure(grid, 0, 2, QStringLiteral("lblYearMinutes"), QStringLiteral("この年の時間"));
-  addFigure(grid, 1, 2, QStringLiteral("lblYearRepetitions"), QStringLiteral("この年の遍数"));
-  addFigure(grid, 2, 2, QStringLiteral("lblYearDays"), QStringLiteral("この年の唱題日数"));
-  addFigure(grid, 3, 2, QStringLiteral("lblAverageThisYear"), QStringLiteral("今年の平均"));
-  addFigure(grid, 4, 2, QStringLiteral("lblAverageLast30Days"), QStringLiteral("直近30日の平均"));
+  // Two columns of five: the totals of every year, then the shown year's.
+  for (int i = 0; i < static_cast<int>(Figure::Goal); ++i) addFigure(grid, i % 5, i / 5 * 2, static_cast<Figure>(i));
   lower->addWidget(figures, 3);
 
   auto* goal = new QGroupBox(QStringLiteral("目標"), this);
   auto* goalGrid = new QGridLayout(goal);
-  addFigure(goalGrid, 0, 0, QStringLiteral("lblGoal"), QStringLiteral("目標"));
-  addFigure(goalGrid, 1, 0, QStringLiteral("lblGoalReached"), QStringLiteral("達成遍数"));
-  addFigure(goalGrid, 2, 0, QStringLiteral("lblGoalRemaining"), QStringLiteral("残り遍数"));
-  addFigure(goalGrid, 3, 0, QStringLiteral("lblGoalPerDay"), QStringLiteral("1日あたりの必要遍数"));
-  addFigure(goalGrid, 4, 0, QStringLiteral("lblGoalProjected"), QStringLiteral("達成見込み日"));
+  for (int i = static_cast<int>(Figure::Goal); i < static_cast<int>(kFigureCount); ++i)
+    addFigure(goalGrid, i - static_cast<int>(Figure::Goal), 0, static_cast<Figure>(i));
   goalBar_ = new QProgressBar(this);
   goalBar_->setObjectName(QStringLiteral("barGoal"));
   goalBar_->setAccessibleName(QStringLiteral("目標の達成度"));
@@ -205,16 +199,28 @@ void ProgressWindow::setYear(int year) {
 
 void ProgressWindow::refresh() {
   try {
-    figures_ = folderProgress(diary_.state.folder, valueOf(diary_.state.rate), diary_.today(), year_);
+    if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
+    figures_ = computeProgress(*history_, valueOf(diary_.state.rate), diary_.today(),
+                               readKeptGoal(diary_.state.folder).goal, year_);
     status_->hide();
   } catch (const std::exception& e) {
-    // Shown in the window rather than in a box: the view is redrawn after every event of the diary.
+    // Shown in the window rather than in a box: the view follows every recording of the diary.
+    history_.reset();
     figures_ = ProgressFigures{};
     figures_.today = diary_.today();
     status_->setText(QStringLiteral("記録を読めません / cannot read the records: ") + QString::fromLocal8Bit(e.what()));
     status_->show();
   }
   render();
+}
+
+void ProgressWindow::reloadYear(int year) {
+  try {
+    if (history_) reloadLedgerYear(*history_, diary_.state.folder, year);
+  } catch (const std::exception&) {
+    history_.reset();  // refresh reads every year again and shows why it cannot
+  }
+  refresh();
 }
 
 void ProgressWindow::render() {
@@ -229,22 +235,22 @@ void ProgressWindow::render() {
   SpanFigures year;
   for (const YearFigures& y : f.years)
     if (y.year == year_) year = y.figures;
-  figureLabel(QStringLiteral("合計時間"))->setText(minutesText(f.total.minutes));
-  figureLabel(QStringLiteral("合計遍数"))->setText(repetitionsText(f.total.repetitions));
-  figureLabel(QStringLiteral("唱題日数"))->setText(daysText(f.total.daysChanted));
-  figureLabel(QStringLiteral("今の連続日数"))->setText(daysText(f.current.days));
-  figureLabel(QStringLiteral("最長の連続日数"))->setText(streakText(f.longest));
-  figureLabel(QStringLiteral("この年の時間"))->setText(minutesText(year.minutes));
-  figureLabel(QStringLiteral("この年の遍数"))->setText(repetitionsText(year.repetitions));
-  figureLabel(QStringLiteral("この年の唱題日数"))->setText(daysText(year.daysChanted));
-  figureLabel(QStringLiteral("今年の平均"))->setText(averageText(f.averageThisYear));
-  figureLabel(QStringLiteral("直近30日の平均"))->setText(averageText(f.averageLast30Days));
+  figureLabel(Figure::TotalMinutes)->setText(minutesText(f.total.minutes));
+  figureLabel(Figure::TotalRepetitions)->setText(repetitionsText(f.total.repetitions));
+  figureLabel(Figure::DaysChanted)->setText(daysText(f.total.daysChanted));
+  figureLabel(Figure::CurrentStreak)->setText(daysText(f.current.days));
+  figureLabel(Figure::LongestStreak)->setText(streakText(f.longest));
+  figureLabel(Figure::YearMinutes)->setText(minutesText(year.minutes));
+  figureLabel(Figure::YearRepetitions)->setText(repetitionsText(year.repetitions));
+  figureLabel(Figure::YearDays)->setText(daysText(year.daysChanted));
+  figureLabel(Figure::AverageThisYear)->setText(averageText(f.averageThisYear));
+  figureLabel(Figure::AverageLast30Days)->setText(averageText(f.averageLast30Days));
 
-  QLabel* goal = figureLabel(QStringLiteral("目標"));
-  QLabel* reached = figureLabel(QStringLiteral("達成遍数"));
-  QLabel* remaining = figureLabel(QStringLiteral("残り遍数"));
-  QLabel* perDay = figureLabel(QStringLiteral("1日あたりの必要遍数"));
-  QLabel* projected = figureLabel(QStringLiteral("達成見込み日"));
+  QLabel* goal = figureLabel(Figure::Goal);
+  QLabel* reached = figureLabel(Figure::GoalReached);
+  QLabel* remaining = figureLabel(Figure::GoalRemaining);
+  QLabel* perDay = figureLabel(Figure::GoalPerDay);
+  QLabel* projected = figureLabel(Figure::GoalProjected);
   if (!f.goal) {
     goal->setText(toQString(kNoGoalText));
     for (QLabel* l : {reached, remaining, perDay, projected}) l->setText(QStringLiteral("—"));
@@ -315,92 +321,17 @@ void ProgressWindow::clearGoal() {
   refresh();
 }
 
+// The month's page build writes nothing the figures count, so they stay.
 void ProgressWindow::showDay(Date d) {
   showMonth(diary_, d.year(), d.month());
-  if (monthShown_) monthShown_();
-  refresh();
+  emit monthShown();
 }
 
-void ProgressWindow::paintReport(QPainter& p, const QRect& target) const {
-  p.save();
-  const double scale = std::min(target.width() / double(kPageWidth), target.height() / double(kPageHeight));
-  p.translate(target.topLeft());
-  p.scale(scale, scale);
-  QFont font(diaryFontFamily());
-  font.setPixelSize(22);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(QColor(0, 0, 0));
-  p.drawText(QRect(40, 24, 800, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("記録の推移　%1年").arg(year_));
-  font.setPixelSize(12);
-  font.setBold(false);
-  p.setFont(font);
-  p.drawText(QRect(kPageWidth - 440, 24, 400, 32), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("Nuvelo　%1 現在").arg(dayText(figures_.today)));
-
-  constexpr double kChartScale = 1.3;
-  p.save();
-  p.translate(40, 72);
-  p.scale(kChartScale, kChartScale);
-  chart_->paintChart(p);
-  p.restore();
-  p.save();
-  p.translate(40, 72 + YearChart::naturalSize().height() * kChartScale + 12);
-  p.scale(kChartScale, kChartScale);
-  bars_->paintChart(p);
-  p.restore();
-
-  // The figures in two columns, as the window shows them.
-  font.setPixelSize(15);
-  p.setFont(font);
-  const int top =
-      72 + static_cast<int>((YearChart::naturalSize().height() + MonthBars::naturalSize().height()) * kChartScale) + 36;
-  const std::size_t half = (shownFigures_.size() + 1) / 2;
-  for (std::size_t i = 0; i < shownFigures_.size(); ++i) {
-    const int x = i < half ? 40 : kPageWidth / 2 + 20;
-    const int y = top + static_cast<int>(i < half ? i : i - half) * 22;
-    const auto& [caption, label] = shownFigures_[i];
-    p.drawText(QRect(x, y, 200, 22), Qt::AlignLeft | Qt::AlignVCenter, caption);
-    p.drawText(QRect(x + 200, y, kPageWidth / 2 - 260, 22), Qt::AlignLeft | Qt::AlignVCenter, label->text());
-  }
-  p.restore();
-}
-
-bool ProgressWindow::renderToPdf(const QString& path) {
-  QPdfWriter writer(path);
-  if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                        QPageLayout::Millimeter)))
-    return false;
-  writer.setTitle(QStringLiteral("記録の推移 %1年").arg(year_));
-  writer.setCreator(QStringLiteral("Nuvelo"));
-  QPainter p;
-  if (!p.begin(&writer)) return false;
-  // The painter's origin is the top left of the area within the margins.
-  paintReport(p, QRect(0, 0, writer.width(), writer.height()));
-  return p.end();
-}
-
-bool ProgressWindow::renderToImage(const QString& path) {
-  QImage image(kPageWidth * 2, kPageHeight * 2, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter p(&image);
-    paintReport(p, image.rect());
-  }
-  return image.save(path, "PNG");
-}
-
-void ProgressWindow::print() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                    QPageLayout::Millimeter));
-  printer.setDocName(QStringLiteral("記録の推移 %1年").arg(year_));
-  QPrintDialog dialog(&printer, this);
-  dialog.setObjectName(QStringLiteral("dlgPrint"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter p;
-  if (!p.begin(&printer)) return;
-  paintReport(p, QRect(0, 0, printer.width(), printer.height()));
+ProgressReport ProgressWindow::report() const {
+  std::vector<ReportFigure> figures;
+  for (std::size_t i = 0; i < kFigureCount; ++i)
+    figures.push_back({QString::fromUtf8(kFigureNames[i].caption), figureLabels_[i]->text()});
+  return ProgressReport(year_, figures_.today, *chart_, *bars_, std::move(figures));
 }
 
 }  // namespace nuvelo::ui

@@ -1,7 +1,7 @@
 #pragma once
 // 記録の推移: the year chart, the monthly bars, the figures and the goal of
-// the diary's folder, on one year at a time. Non-modal; it reads the ledger
-// again whenever it is told the diary changed.
+// the diary's folder, on one year at a time. Non-modal; it holds the records
+// of every year, read when it opens, and re-reads a year when told it changed.
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,39 +9,69 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
-#include <map>
+#include <array>
+#include <optional>
 
 #include "diary/diary.h"
+#include "progress/ledger_history.h"
 #include "progress/progress.h"
+#include "progress_window/progress_report.h"
 
 namespace nuvelo::ui {
 
 class YearChart;
 class MonthBars;
 
+// The figures the window shows, in the order of their captions (and of the printed page).
+enum class Figure {
+  TotalMinutes,       // 合計時間
+  TotalRepetitions,   // 合計遍数
+  DaysChanted,        // 唱題日数
+  CurrentStreak,      // 今の連続日数
+  LongestStreak,      // 最長の連続日数
+  YearMinutes,        // この年の時間
+  YearRepetitions,    // この年の遍数
+  YearDays,           // この年の唱題日数
+  AverageThisYear,    // 今年の平均
+  AverageLast30Days,  // 直近30日の平均
+  Goal,               // 目標
+  GoalReached,        // 達成遍数
+  GoalRemaining,      // 残り遍数
+  GoalPerDay,         // 1日あたりの必要遍数
+  GoalProjected,      // 達成見込み日
+};
+inline constexpr std::size_t kFigureCount = static_cast<std::size_t>(Figure::GoalProjected) + 1;
+
 class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
-  // `monthShown` runs after a click on a day has moved the diary to its month,
-  // so the main window can draw the new page.
-  ProgressWindow(Diary& diary, std::function<void()> monthShown, QWidget* parent = nullptr);
+  explicit ProgressWindow(Diary& diary, QWidget* parent = nullptr);
 
   int year() const { return year_; }
   void setYear(int year);
-  // Reads the folder again (records, goal) with the diary's rate and today.
+  // The figures again from the records held, the kept goal, the diary's rate
+  // and today. Reads every year file when it holds none (at opening, and after
+  // a read failed).
   void refresh();
+  // A recording has rewritten `year`'s file: that file alone is read again, then refresh.
+  void reloadYear(int year);
   const ProgressFigures& figures() const { return figures_; }
 
   YearChart* chart() const { return chart_; }
-  // The figure shown under this accessible name, or null.
-  QLabel* figureLabel(const QString& accessibleName) const;
+  // The value label of a figure; its accessible name is the figure's caption.
+  QLabel* figureLabel(Figure figure) const { return figureLabels_.at(static_cast<std::size_t>(figure)); }
 
-  // The chart with the figures on one A4 landscape page; false when the file cannot be written.
-  bool renderToPdf(const QString& path);
-  bool renderToImage(const QString& path);
+  // The page as shown now: the chart with the figures on one A4 landscape page.
+  ProgressReport report() const;
+  // False when the file cannot be written.
+  bool renderToPdf(const QString& path) const { return report().saveAsPdf(path); }
+  bool renderToImage(const QString& path) const { return report().saveAsImage(path); }
   // 印刷: the platform's print dialog, then the page.
-  void print();
+  void print() { report().print(this); }
+
+ signals:
+  // A click on a day has moved the diary to its month.
+  void monthShown();
 
  private:
   void buildControls();
@@ -50,13 +80,11 @@ class ProgressWindow : public QWidget {
   void setGoal();
   void clearGoal();
   void showDay(Date d);
-  // The report page at its logical size, A4 landscape at 96 dpi.
-  void paintReport(QPainter& p, const QRect& target) const;
-  QLabel* addFigure(QGridLayout* grid, int row, int column, const QString& objectName, const QString& caption);
+  void addFigure(QGridLayout* grid, int row, int column, Figure figure);
 
   Diary& diary_;
-  std::function<void()> monthShown_;
   int year_ = 0;
+  std::optional<LedgerHistory> history_;  // every year's records; none until read
   ProgressFigures figures_;
 
   QLabel* lblYear_ = nullptr;
@@ -69,8 +97,7 @@ class ProgressWindow : public QWidget {
   QLineEdit* txtTarget_ = nullptr;
   QLineEdit* txtFrom_ = nullptr;
   QLineEdit* txtUntil_ = nullptr;
-  std::map<QString, QLabel*> figuresByName_;  // accessible name -> value label, in caption order
-  std::vector<std::pair<QString, QLabel*>> shownFigures_;
+  std::array<QLabel*, kFigureCount> figureLabels_{};
 };
 
 }  // namespace nuvelo::ui

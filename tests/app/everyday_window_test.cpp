@@ -1,110 +1,33 @@
-// The main window for everyday use: the keyboard, today's line, this month,
-// opening at this month and the chanting timer. "Today" and the timer's clock
-// are fixed by each test.
+// The main window for everyday use: the keyboard, today's line, this month
+// and opening at this month. "Today" is fixed by each test.
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <vector>
 
-#include "app/main_window.h"
 #include "app/startup.h"
-#include "app/timer_window.h"
-#include "diary/day_entry.h"
-#include "diary/diary.h"
-#include "ledger/settings_file.h"
-#include "platform/atomic_file.h"
-#include "support/fake_clock.h"
-#include "support/fake_windows.h"
-#include "support/modal_answer.h"
-#include "support/recorded_messages.h"
-#include "support/temp_folder.h"
 #include "widgets/widgets.h"
+#include "window_session.h"
 
-using namespace std::chrono_literals;
-using nuvelo::Date;
 using nuvelo::Diary;
-using nuvelo::EntryForm;
-using nuvelo::Messages;
 using nuvelo::RecordedMessages;
 using nuvelo::testing::FakeWindows;
-using nuvelo::testing::ModalAnswer;
+using nuvelo::testing::focused;
+using nuvelo::testing::kSettings;
+using nuvelo::testing::line;
+using nuvelo::testing::press;
+using nuvelo::testing::Session;
 using nuvelo::testing::TempFolder;
+using nuvelo::testing::ymd;
 using nuvelo::ui::DayLabel;
 using nuvelo::ui::FrmMain;
-using nuvelo::ui::TimerWindow;
 
 namespace {
-
-Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d).value(); }
-
-const std::string kSettings = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
-
-// A diary on a fresh folder, its page built for `yearMonth` on the fixed
-// `today`, in the window with the real handlers.
-struct Session {
-  TempFolder folder;
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary{messages, shell};
-  std::shared_ptr<nuvelo::testing::FakeClock> clock = nuvelo::testing::fakeClock();
-  Date today;
-  std::unique_ptr<FrmMain> window;
-
-  explicit Session(const char32_t* yearMonth, Date fixedToday = ymd(1998, 12, 20)) : today(fixedToday) {
-    std::filesystem::create_directory(folder.path() / "REDOZAV");
-    nuvelo::replaceFileAtomically(nuvelo::settingsPath(folder.path()), kSettings);
-    diary.state.folder = folder.path();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = yearMonth;
-    diary.today = [this] { return today; };
-    diary.timer = nuvelo::ChantingTimer(clock);
-    nuvelo::rebuildMonthPage(diary);
-    window = std::make_unique<FrmMain>(diary);
-    window->show();
-    window->activateWindow();
-  }
-  bool active() const { return QTest::qWaitForWindowActive(window.get()); }
-  // The entry dialog confirmed with 入力 as it opened.
-  void confirmingPrefill() {
-    shell.onEntry = [](const EntryForm& form, Messages& m) {
-      return nuvelo::checkDayEntry(form.minutes, form.note, m);
-    };
-  }
-  void typing(std::u32string minutes, std::u32string note) {
-    shell.onEntry = [minutes, note](const EntryForm&, Messages& m) { return nuvelo::checkDayEntry(minutes, note, m); };
-  }
-  QString caption() const { return window->findChild<QLabel*>("lblYYYYMM")->text(); }
-  QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QLatin1String(name)); }
-  QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
-  std::string settingsBytes() const {
-    return nuvelo::readWholeFile(nuvelo::settingsPath(folder.path())).value_or("<none>");
-  }
-};
-
-// The key goes where the keyboard would send it: to the widget with the focus.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* w = QApplication::focusWidget();
-  QVERIFY(w);
-  QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
-}
-
-QString focused() {
-  QWidget* w = QApplication::focusWidget();
-  return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-QString line(int d) { return QStringLiteral("lblDay(%1)").arg(d); }
 
 int markedLine(const FrmMain& w) {
   int marked = 0;
@@ -114,15 +37,6 @@ int markedLine(const FrmMain& w) {
 }
 
 QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
-
-TimerWindow* openTimer(Session& s) {
-  s.action("mnuTimer")->trigger();
-  return s.window->timerWindow();
-}
-
-void click(TimerWindow* t, const char* button) {
-  QTest::mouseClick(t->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
-}
 
 }  // namespace
 
@@ -144,14 +58,6 @@ class EverydayWindowTest : public QObject {
   void markerMovesAfterMidnight();
   void focusFrameIsDottedInsideTheBorder();
   void menuOrderAndNames();
-  void timerCountsPausesAndResumes();
-  void timerRecordsThroughTheEntryDialog();
-  void timerEntryClosedKeepsTheTime();
-  void timerStaysOnTopWhenAsked();
-  void closingAsksAboutUnrecordedTime_data();
-  void closingAsksAboutUnrecordedTime();
-  void questionBox_data();
-  void questionBox();
 };
 
 void EverydayWindowTest::tabGoesThroughButtonsAndDays_data() {
@@ -410,170 +316,6 @@ void EverydayWindowTest::menuOrderAndNames() {
   for (int i = 0; i < m->childCount(); ++i) QVERIFY(!m->child(i)->text(QAccessible::Name).isEmpty());
   QVERIFY(m->child(3)->text(QAccessible::Name).startsWith(QStringLiteral("唱題ﾀｲﾏｰ")));
   QVERIFY(m->child(5)->state().checkable);
-}
-
-void EverydayWindowTest::timerCountsPausesAndResumes() {
-  Session s(U"199812");
-  TimerWindow* t = openTimer(s);
-  QVERIFY(t && t->isVisible());
-  QCOMPARE(t->windowTitle(), QStringLiteral("唱題ﾀｲﾏｰ"));
-  QVERIFY(t->windowFlags() & Qt::Tool);
-  QCOMPARE(t->elapsedShown(), QStringLiteral("0:00"));
-  for (const char* b : {"cmdStart", "cmdPause", "cmdRecord"})
-    QVERIFY(!t->findChild<QPushButton*>(QLatin1String(b))->accessibleName().isEmpty());
-  QCOMPARE(t->findChild<QPushButton*>("cmdStart")->text(), QStringLiteral("開始"));
-  QCOMPARE(t->findChild<QPushButton*>("cmdPause")->text(), QStringLiteral("一時停止"));
-  QCOMPARE(t->findChild<QPushButton*>("cmdRecord")->text(), QStringLiteral("記録"));
-  QVERIFY(!t->findChild<QCheckBox*>("chkOnTop")->accessibleName().isEmpty());
-  QVERIFY(t->findChild<QLabel*>("lblElapsed")->accessibleName().contains(QStringLiteral("0:00")));
-
-  click(t, "cmdStart");
-  s.clock->advance(10min + 5s);
-  t->refresh();
-  QCOMPARE(t->elapsedShown(), QStringLiteral("10:05"));
-  click(t, "cmdPause");
-  s.clock->advance(30min);
-  t->refresh();
-  QCOMPARE(t->elapsedShown(), QStringLiteral("10:05"));
-  QVERIFY(!t->findChild<QPushButton*>("cmdPause")->isEnabled());
-  click(t, "cmdStart");
-  s.clock->advance(1h + 32min + 25s);
-  t->refresh();
-  QCOMPARE(t->elapsedShown(), QStringLiteral("1:42:30"));
-  QVERIFY(!t->findChild<QPushButton*>("cmdStart")->isEnabled());
-}
-
-void EverydayWindowTest::timerRecordsThroughTheEntryDialog() {
-  Session s(U"199811", ymd(1998, 12, 5));
-  QVERIFY(s.active());
-  s.typing(U"100", U"朝");
-  s.window->dayLabel(5)->setFocus();
-  press(Qt::Key_PageDown);
-  s.window->dayLabel(5)->setFocus();
-  press(Qt::Key_Return);  // 100 minutes already on 5 December
-  press(Qt::Key_PageUp);  // and November shown
-  s.messages.entries.clear();
-  TimerWindow* t = openTimer(s);
-  click(t, "cmdStart");
-  s.clock->advance(42min + 30s);
-  s.confirmingPrefill();
-  click(t, "cmdRecord");
-  QVERIFY(s.shell.entryForms.back().dateLabel == U"1998/12/05");
-  QVERIFY(s.shell.entryForms.back().minutes == U"142");
-  QCOMPARE(s.caption(), QStringLiteral("1998年12月度"));
-  QCOMPARE(s.window->dayLabel(5)->text(), QStringLiteral(" 5 土 142分  7100遍 朝　　　　　　　　　　　　　　　"));
-  QVERIFY(s.messages.texts() == std::vector<std::u32string>{U"素晴らしい一日でしたね。明日からも頑張ってください。"});
-  QCOMPARE(t->elapsedShown(), QStringLiteral("0:00"));
-  QCOMPARE(s.window->focusWidget(), s.window->dayLabel(5));
-  // Nothing left to ask about: the window closes at once.
-  QVERIFY(t->close());
-  QVERIFY(s.messages.questions.empty());
-}
-
-void EverydayWindowTest::timerEntryClosedKeepsTheTime() {
-  Session s(U"199812", ymd(1998, 12, 5));
-  TimerWindow* t = openTimer(s);
-  click(t, "cmdStart");
-  s.clock->advance(42min + 30s);
-  s.shell.onEntry = nullptr;  // the dialog's close box
-  click(t, "cmdRecord");
-  QCOMPARE(s.shell.entryShown, 1);
-  QVERIFY(s.diary.page.day(5).minutes == U"   ");
-  QVERIFY(!std::filesystem::exists(s.folder.path() / "REDOZAV" / "1998.pelrin") ||
-          std::filesystem::file_size(s.folder.path() / "REDOZAV" / "1998.pelrin") == 0);
-  s.clock->advance(5min);
-  t->refresh();
-  QCOMPARE(t->elapsedShown(), QStringLiteral("42:30"));
-  QVERIFY(t->findChild<QPushButton*>("cmdStart")->isEnabled());
-  QVERIFY(s.messages.entries.empty());
-}
-
-void EverydayWindowTest::timerStaysOnTopWhenAsked() {
-  Session s(U"199812");
-  TimerWindow* t = openTimer(s);
-  QVERIFY(!(t->windowFlags() & Qt::WindowStaysOnTopHint));
-  t->findChild<QCheckBox*>("chkOnTop")->setChecked(true);
-  QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
-  QVERIFY(t->isVisible());
-  t->findChild<QCheckBox*>("chkOnTop")->setChecked(false);
-  QVERIFY(!(t->windowFlags() & Qt::WindowStaysOnTopHint));
-}
-
-void EverydayWindowTest::closingAsksAboutUnrecordedTime_data() {
-  QTest::addColumn<bool>("mainWindow");
-  QTest::addColumn<int>("answer");
-  QTest::addColumn<bool>("closes");
-  QTest::addColumn<QString>("minutes");
-  for (const bool main : {false, true}) {
-    const char* which = main ? "diary" : "timer";
-    QTest::addRow("%s 記録する", which) << main << 0 << true << " 42";
-    QTest::addRow("%s 記録しない", which) << main << 1 << true << "   ";
-    QTest::addRow("%s キャンセル", which) << main << 2 << false << "   ";
-  }
-}
-
-void EverydayWindowTest::closingAsksAboutUnrecordedTime() {
-  QFETCH(bool, mainWindow);
-  QFETCH(int, answer);
-  QFETCH(bool, closes);
-  QFETCH(QString, minutes);
-  Session s(U"199812", ymd(1998, 12, 5));
-  TimerWindow* t = openTimer(s);
-  click(t, "cmdStart");
-  s.clock->advance(42min + 30s);
-  s.confirmingPrefill();
-  s.messages.answers = {static_cast<std::size_t>(answer)};
-  QWidget* closing = mainWindow ? static_cast<QWidget*>(s.window.get()) : t;
-  QCOMPARE(closing->close(), closes);
-  QCOMPARE(closing->isVisible(), !closes);
-  QVERIFY(s.window->isVisible() == (!mainWindow || !closes));
-  QCOMPARE(s.messages.questions.size(), std::size_t{1});
-  QVERIFY(s.messages.questions[0].text == U"唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？");
-  QVERIFY(s.messages.questions[0].title == U"Nuvelo 3.1.0");
-  QCOMPARE(nuvelo::ui::toQString(s.diary.page.day(5).minutes), minutes);
-  QCOMPARE(t->elapsedShown(), answer == 2 ? QStringLiteral("42:30") : QStringLiteral("0:00"));
-}
-
-void EverydayWindowTest::questionBox_data() {
-  QTest::addColumn<QString>("button");
-  QTest::addColumn<int>("answer");
-  QTest::newRow("記録する") << "answer0" << 0;
-  QTest::newRow("記録しない") << "answer1" << 1;
-  QTest::newRow("キャンセル") << "answer2" << 2;
-  QTest::newRow("Esc") << "" << 2;
-}
-
-void EverydayWindowTest::questionBox() {
-  QFETCH(QString, button);
-  QFETCH(int, answer);
-  nuvelo::ui::QtMessages messages;
-  QStringList captions;
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  ModalAnswer answering([] { return static_cast<QWidget*>(nuvelo::testing::openMessageBox()); },
-                        [&](QWidget* w) {
-                          auto* box = qobject_cast<QMessageBox*>(w);
-                          title = box->windowTitle();
-                          text = box->text();
-                          icon = box->icon();
-                          // Left to right as shown.
-                          QList<QAbstractButton*> buttons = box->buttons();
-                          std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
-                            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
-                          });
-                          for (QAbstractButton* b : buttons) captions << b->text();
-                          if (button.isEmpty())
-                            QTest::keyClick(box, Qt::Key_Escape);
-                          else
-                            box->findChild<QPushButton*>(button)->click();
-                        });
-  const std::size_t chosen = messages.ask(nuvelo::kTimerUnrecorded, {U"記録する", U"記録しない", U"キャンセル"});
-  QVERIFY(answering.found());
-  QCOMPARE(static_cast<int>(chosen), answer);
-  QCOMPARE(icon, QMessageBox::Question);
-  QCOMPARE(title, QStringLiteral("Nuvelo 3.1.0"));
-  QCOMPARE(text, QStringLiteral("唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？"));
-  QCOMPARE(captions, (QStringList{"記録する", "記録しない", "キャンセル"}));
 }
 
 QTEST_MAIN(EverydayWindowTest)

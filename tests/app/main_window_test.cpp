@@ -1,4 +1,4 @@
-// The main window: its controls, their places and texts, and what it forwards.
+// The main window: its controls, their places and texts, and the signals it forwards events as.
 
 #include <QAction>
 #include <QApplication>
@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/main_window_wiring.h"
 #include "app/qt_windows.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
@@ -32,38 +34,54 @@ using nuvelo::ui::twipsRect;
 
 namespace {
 
-// What the window forwarded, in order.
-struct Calls {
-  std::vector<QString> seen;
-  FrmMain::Handlers handlers() {
-    return FrmMain::Handlers{
-        [this](Diary&, int d) { seen.push_back(QStringLiteral("day %1").arg(d)); },
-        [this](Diary&, nuvelo::Step s) {
-          seen.push_back(QStringLiteral("time %1").arg(s == nuvelo::Step::Next ? 0 : 1));
-        },
-        [this](Diary&, nuvelo::MenuItem i) { seen.push_back(QStringLiteral("menu %1").arg(static_cast<int>(i))); },
-        [this](Diary&) { seen.push_back(QStringLiteral("version")); },
-        [this](Diary&) { seen.push_back(QStringLiteral("this month")); },
-        [this](Diary&, nuvelo::StartMonth s) {
-          seen.push_back(QStringLiteral("start %1").arg(s == nuvelo::StartMonth::Today ? "today" : "setting"));
-        },
-        [this](Diary&, nuvelo::HolidayMode m) {
-          seen.push_back(QStringLiteral("holidays %1").arg(m == nuvelo::HolidayMode::Law ? "law" : "table"));
-        },
-    };
+// A spy on each signal the window forwards an event as.
+struct Forwarded {
+  explicit Forwarded(FrmMain* w)
+      : day(w, &FrmMain::dayPressed),
+        step(w, &FrmMain::monthStepped),
+        menu(w, &FrmMain::menuChosen),
+        about(w, &FrmMain::aboutChosen),
+        thisMonth(w, &FrmMain::thisMonthChosen),
+        start(w, &FrmMain::startMonthChosen),
+        holidays(w, &FrmMain::holidayModeChosen),
+        timerRecord(w, &FrmMain::timerRecordChosen),
+        timerClosing(w, &FrmMain::timerClosing) {}
+  QSignalSpy day, step, menu, about, thisMonth, start, holidays, timerRecord, timerClosing;
+
+  // Every emission seen, one signal after the other.
+  std::vector<QString> seen() const {
+    std::vector<QString> out;
+    for (const QList<QVariant>& a : day) out.push_back(QStringLiteral("day %1").arg(a.at(0).toInt()));
+    for (const QList<QVariant>& a : step)
+      out.push_back(QStringLiteral("time %1").arg(a.at(0).value<nuvelo::Step>() == nuvelo::Step::Next ? 0 : 1));
+    for (const QList<QVariant>& a : menu)
+      out.push_back(QStringLiteral("menu %1").arg(static_cast<int>(a.at(0).value<nuvelo::MenuItem>())));
+    for (qsizetype i = 0; i < about.count(); ++i) out.push_back(QStringLiteral("version"));
+    for (qsizetype i = 0; i < thisMonth.count(); ++i) out.push_back(QStringLiteral("this month"));
+    for (const QList<QVariant>& a : start)
+      out.push_back(QStringLiteral("start %1")
+                        .arg(a.at(0).value<nuvelo::StartMonth>() == nuvelo::StartMonth::Today ? "today" : "setting"));
+    for (const QList<QVariant>& a : holidays)
+      out.push_back(QStringLiteral("holidays %1")
+                        .arg(a.at(0).value<nuvelo::HolidayMode>() == nuvelo::HolidayMode::Law ? "law" : "table"));
+    for (qsizetype i = 0; i < timerRecord.count(); ++i) out.push_back(QStringLiteral("timer record"));
+    for (qsizetype i = 0; i < timerClosing.count(); ++i) out.push_back(QStringLiteral("timer closing"));
+    return out;
   }
 };
 
 // A diary that has not built a page yet: the window shows no caption, totals or day lines.
+// Connected to nothing, so that what it forwards is only seen.
 struct Fixture {
   RecordedMessages messages;
   FakeWindows shell;
   Diary diary{messages, shell};
-  Calls calls;
   std::unique_ptr<FrmMain> window;
+  std::unique_ptr<Forwarded> forwarded;
 
-  explicit Fixture(bool withCalls = true) {
-    window = withCalls ? std::make_unique<FrmMain>(diary, calls.handlers()) : std::make_unique<FrmMain>(diary);
+  Fixture() {
+    window = std::make_unique<FrmMain>(diary);
+    forwarded = std::make_unique<Forwarded>(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -281,7 +299,7 @@ void FrmMainTest::menus() {
   QCOMPARE(a->text(), itemText);
   QVERIFY(m->actions().contains(a));
   a->trigger();
-  QCOMPARE(f.calls.seen, std::vector<QString>{forwarded});
+  QCOMPARE(f.forwarded->seen(), std::vector<QString>{forwarded});
 }
 
 void FrmMainTest::dayPress_data() {
@@ -297,50 +315,37 @@ void FrmMainTest::dayPress_data() {
 void FrmMainTest::dayPress() {
   QFETCH(int, day);
   QFETCH(Qt::MouseButton, button);
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary(messages, shell);
-  int pressedDay = 0;
-  FrmMain::Handlers h;
-  h.dayPress = [&](Diary& d, int n) {
-    pressedDay = n;
-    nuvelo::PageDay& recorded = d.page.day(n);
+  Fixture f;
+  FrmMain& w = *f.window;
+  QObject::connect(&w, &FrmMain::dayPressed, &w, [&](int n) {
+    nuvelo::PageDay& recorded = f.diary.page.day(n);
     recorded.written = true;
     recorded.weekday = 1;
     recorded.minutes = U" 42";
     recorded.note = U"recorded";
-  };
-  FrmMain w(diary, h);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  });
   // Through the window, as a real press arrives: the label under the pointer takes it.
   QLabel* line = w.dayLabel(day);
   const QPoint at = line->mapTo(&w, line->rect().center());
   QTest::mousePress(w.windowHandle(), button, {}, at);
   QTest::mouseRelease(w.windowHandle(), button, {}, at);
-  QCOMPARE(pressedDay, day);
-  // The window draws the page again after the handler.
-  QCOMPARE(line->text(), nuvelo::ui::toQString(nuvelo::dayLineText(day, diary.page.day(day))));
+  QCOMPARE(f.forwarded->seen(), std::vector<QString>{QStringLiteral("day %1").arg(day)});
+  // The window draws the page again after the signal's slots.
+  QCOMPARE(line->text(), nuvelo::ui::toQString(nuvelo::dayLineText(day, f.diary.page.day(day))));
   QVERIFY(line->text().endsWith(QStringLiteral("recorded")));
 }
 
 void FrmMainTest::hiddenLineTakesNoPress() {
-  RecordedMessages messages;
-  FakeWindows shell;
-  Diary diary(messages, shell);
-  diary.page.day(30).visible = false;
-  std::vector<int> pressed;
-  FrmMain::Handlers h;
-  h.dayPress = [&](Diary&, int n) { pressed.push_back(n); };
-  FrmMain w(diary, h);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  Fixture f;
+  FrmMain& w = *f.window;
+  f.diary.page.day(30).visible = false;
+  w.render();
   for (int d : {30, 29}) {
     QLabel* line = w.dayLabel(d);
     const QPoint at = w.clientArea()->mapTo(&w, line->geometry().center());
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
   }
-  QCOMPARE(pressed, std::vector<int>{29});
+  QCOMPARE(f.forwarded->seen(), std::vector<QString>{QStringLiteral("day 29")});
 }
 
 void FrmMainTest::rendersColoursAndVisibility() {
@@ -446,7 +451,8 @@ void FrmMainTest::timeButtonsRebuildPage() {
   diary.state.yearMonth = nuvelo::ui::fromQString(start);
   diary.state.rate = U"3000";
   nuvelo::rebuildMonthPage(diary);
-  FrmMain w(diary);  // the real handlers
+  FrmMain w(diary);
+  nuvelo::ui::connectToDiary(w, diary);  // the diary's own use cases
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
 

@@ -170,6 +170,39 @@ TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsAFailureWithTheReason) {
   }
 }
 
+// After a save has rewritten one year: that year as its file now stands, the
+// other years as they were read, even where their files are gone or broken.
+TEST(LedgerHistoryTest, ReloadingAYearReadsThatFileAlone) {
+  HistoryFolder folder;
+  folder.record({{"2023-12-31", U" 10"}, {"2024-03-01", U"120"}, {"2024-03-09", U" 45"}});
+  LedgerHistory h = loadLedgerHistory(folder.app());
+  fs::remove(folder.yearFile(2023));
+  fs::create_directory(folder.yearFile(2023));
+  folder.record({{"2024-03-09", U"   "}, {"2024-03-10", U" 15"}});  // March saved again
+
+  reloadLedgerYear(h, folder.app(), 2024);
+  EXPECT_EQ(h.minutes(day("2024-03-01")), 0);  // March's block holds only what was saved last
+  EXPECT_EQ(h.minutes(day("2024-03-09")), 0);
+  EXPECT_EQ(h.minutes(day("2024-03-10")), 15);
+  EXPECT_EQ(h.minutes(day("2023-12-31")), 10);
+  EXPECT_THROW(loadLedgerHistory(folder.app()), LedgerReadError);  // the broken file is there to be met
+
+  fs::remove(folder.yearFile(2024));
+  reloadLedgerYear(h, folder.app(), 2024);
+  EXPECT_EQ(h.minutes(day("2024-03-10")), 0);  // no file: an empty year
+  EXPECT_EQ(h.note(day("2024-03-10")), U"");
+}
+
+TEST(LedgerHistoryTest, AYearThatCannotBeReloadedLeavesTheHistoryAsItWas) {
+  HistoryFolder folder;
+  folder.record({{"2024-03-10", U" 15"}});
+  LedgerHistory h = loadLedgerHistory(folder.app());
+  fs::remove(folder.yearFile(2024));
+  fs::create_directory(folder.yearFile(2024));
+  EXPECT_THROW(reloadLedgerYear(h, folder.app(), 2024), LedgerReadError);
+  EXPECT_EQ(h.minutes(day("2024-03-10")), 15);
+}
+
 TEST(LedgerHistoryTest, DaysOutsideTheYearsHoldNothing) {
   LedgerHistory h(2000, 2001);
   EXPECT_EQ(h.firstDay(), day("2000-01-01"));

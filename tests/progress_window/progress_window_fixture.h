@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/main_window_wiring.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
@@ -48,19 +49,17 @@ struct ProgressFixture {
                               monthBytes(2024, 3, {{1, {U"120", U""}}, {9, {U" 45", U"朝の唱題"}}}));
     diary.today = [] { return *Date::fromYmd(2024, 3, 10); };
   }
-  // Starts the diary and shows its main window.
+  // Starts the diary and shows its main window, connected to it.
   void start() {
     QVERIFY(startDiary(diary, tmp.path()));
     main = std::make_unique<ui::FrmMain>(diary);
+    ui::connectToDiary(*main, diary);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
   }
   std::string settingsBytes() const { return readWholeFile(settingsPath(tmp.path())).value_or("<none>"); }
 };
 
-inline QString figure(const ui::ProgressWindow* w, const char* accessibleName) {
-  const QLabel* l = w->figureLabel(QString::fromUtf8(accessibleName));
-  return l ? l->text() : QStringLiteral("<no label %1>").arg(QString::fromUtf8(accessibleName));
-}
+inline QString figure(const ui::ProgressWindow* w, ui::Figure f) { return w->figureLabel(f)->text(); }
 
 }  // namespace nuvelo::testing

@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <iterator>
 
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
@@ -18,6 +20,7 @@ using nuvelo::Date;
 using nuvelo::MessageKind;
 using nuvelo::testing::figure;
 using nuvelo::testing::ProgressFixture;
+using nuvelo::ui::Figure;
 using nuvelo::ui::ProgressWindow;
 
 namespace {
@@ -85,18 +88,18 @@ class ProgressWindowTest : public QObject {
     f.start();
     ProgressWindow* w = openFromMenu(f);
     QCOMPARE(w->year(), 2024);
-    QCOMPARE(figure(w, "この年の時間"), QStringLiteral("255分"));
+    QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("255分"));
     QTest::mouseClick(button(w, "cmdPrevYear"), Qt::LeftButton);
     QCOMPARE(w->year(), 2023);
     QCOMPARE(w->chart()->year(), 2023);
-    QCOMPARE(figure(w, "この年の時間"), QStringLiteral("10分"));
-    QCOMPARE(figure(w, "この年の唱題日数"), QStringLiteral("1日"));
+    QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("10分"));
+    QCOMPARE(figure(w, Figure::YearDays), QStringLiteral("1日"));
     // The totals are of every year, whichever is shown.
-    QCOMPARE(figure(w, "合計時間"), QStringLiteral("265分"));
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
     QTest::mouseClick(button(w, "cmdNextYear"), Qt::LeftButton);
     QTest::mouseClick(button(w, "cmdNextYear"), Qt::LeftButton);
     QCOMPARE(w->year(), 2025);
-    QCOMPARE(figure(w, "この年の時間"), QStringLiteral("0分"));  // after today
+    QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("0分"));  // after today
     w->setYear(nuvelo::kFirstDiaryYear);
     QVERIFY(!button(w, "cmdPrevYear")->isEnabled());
     w->setYear(nuvelo::kLastDiaryYear);
@@ -200,7 +203,7 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(nuvelo::ui::toQString(f.messages.entries[0].title), QStringLiteral("Nuvelo 3.1.0"));
     QCOMPARE(nuvelo::ui::toQString(f.messages.entries[0].text), warning);
     QCOMPARE(f.settingsBytes(), before);
-    QCOMPARE(figure(w, "目標"), QStringLiteral("目標未設定"));
+    QCOMPARE(figure(w, Figure::Goal), QStringLiteral("目標未設定"));
   }
 
   void theGoalIsSetShownAndCleared() {
@@ -215,10 +218,10 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(f.messages.entries.size(), std::size_t(0));
     QCOMPARE(f.settingsBytes(), pern + "[GOAL]\r\nTARGET=20000\r\nFROM=2024/01/01\r\nUNTIL=2024/03/19\r\n");
     // 255 minutes since 1 January: 12,750 遍; 7,250 left over 10 days.
-    QCOMPARE(figure(w, "目標"), QStringLiteral("20,000遍（2024/01/01～2024/03/19）"));
-    QCOMPARE(figure(w, "達成遍数"), QStringLiteral("12,750遍"));
-    QCOMPARE(figure(w, "残り遍数"), QStringLiteral("7,250遍"));
-    QCOMPARE(figure(w, "1日あたりの必要遍数"), QStringLiteral("725遍"));
+    QCOMPARE(figure(w, Figure::Goal), QStringLiteral("20,000遍（2024/01/01～2024/03/19）"));
+    QCOMPARE(figure(w, Figure::GoalReached), QStringLiteral("12,750遍"));
+    QCOMPARE(figure(w, Figure::GoalRemaining), QStringLiteral("7,250遍"));
+    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("725遍"));
     auto* bar = nuvelo::testing::child<QProgressBar>(w, "barGoal");
     QCOMPARE(bar->maximum(), 20000);
     QCOMPARE(bar->value(), 12750);
@@ -226,12 +229,12 @@ class ProgressWindowTest : public QObject {
     // At a pace of zero the view says so.
     f.diary.today = [] { return *Date::fromYmd(2024, 5, 1); };
     w->refresh();
-    QCOMPARE(figure(w, "達成見込み日"), QStringLiteral("直近三十日の記録がないため見込めません"));
-    QCOMPARE(figure(w, "1日あたりの必要遍数"), QStringLiteral("終了日を過ぎました"));
+    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("直近三十日の記録がないため見込めません"));
+    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("終了日を過ぎました"));
 
     QTest::mouseClick(button(w, "cmdGoalClear"), Qt::LeftButton);
     QCOMPARE(f.settingsBytes(), pern + "[GOAL]\r\nTARGET=\r\nFROM=\r\nUNTIL=\r\n");
-    QCOMPARE(figure(w, "目標"), QStringLiteral("目標未設定"));
+    QCOMPARE(figure(w, Figure::Goal), QStringLiteral("目標未設定"));
     QCOMPARE(nuvelo::testing::child<QLineEdit>(w, "txtGoalTarget")->text(), QString());
   }
 
@@ -239,15 +242,15 @@ class ProgressWindowTest : public QObject {
     ProgressFixture f;
     f.start();
     ProgressWindow* w = openFromMenu(f);
-    QCOMPARE(figure(w, "合計時間"), QStringLiteral("265分"));
-    QCOMPARE(figure(w, "今の連続日数"), QStringLiteral("1日"));  // 9 March, today still empty
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
+    QCOMPARE(figure(w, Figure::CurrentStreak), QStringLiteral("1日"));  // 9 March, today still empty
     f.windows.onEntry = [](const nuvelo::EntryForm&, nuvelo::Messages&) {
       return std::optional<nuvelo::DayEntry>(nuvelo::DayEntry{U" 15", std::u32string(16, nuvelo::kFullSpace)});
     };
     QTest::mouseClick(f.main->dayLabel(10), Qt::LeftButton);
     QCOMPARE(f.windows.entryShown, 1);
-    QCOMPARE(figure(w, "合計時間"), QStringLiteral("280分"));
-    QCOMPARE(figure(w, "今の連続日数"), QStringLiteral("2日"));
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("280分"));
+    QCOMPARE(figure(w, Figure::CurrentStreak), QStringLiteral("2日"));
     QCOMPARE(w->chart()->toolTipOf(*Date::fromYmd(2024, 3, 10)), QStringLiteral("2024/03/10(日)\n15分 750遍"));
 
     // 設定 with another rate: the 遍 follow.
@@ -256,7 +259,75 @@ class ProgressWindowTest : public QObject {
       return nuvelo::SettingsResult::Saved;
     };
     f.main->findChild<QAction*>(QStringLiteral("Menumenu(2)"))->trigger();
-    QCOMPARE(figure(w, "合計遍数"), QStringLiteral("28,000遍"));
+    QCOMPARE(figure(w, Figure::TotalRepetitions), QStringLiteral("28,000遍"));
+  }
+
+  // Keyed by Figure in the code, each value still carries its caption as its
+  // accessible name, beside a caption label that names it.
+  void figuresKeepTheirCaptions() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    const struct {
+      Figure figure;
+      const char* objectName;
+      const char* caption;
+    } figures[] = {
+        {Figure::TotalMinutes, "lblTotalMinutes", "合計時間"},
+        {Figure::TotalRepetitions, "lblTotalRepetitions", "合計遍数"},
+        {Figure::DaysChanted, "lblDaysChanted", "唱題日数"},
+        {Figure::CurrentStreak, "lblCurrentStreak", "今の連続日数"},
+        {Figure::LongestStreak, "lblLongestStreak", "最長の連続日数"},
+        {Figure::YearMinutes, "lblYearMinutes", "この年の時間"},
+        {Figure::YearRepetitions, "lblYearRepetitions", "この年の遍数"},
+        {Figure::YearDays, "lblYearDays", "この年の唱題日数"},
+        {Figure::AverageThisYear, "lblAverageThisYear", "今年の平均"},
+        {Figure::AverageLast30Days, "lblAverageLast30Days", "直近30日の平均"},
+        {Figure::Goal, "lblGoal", "目標"},
+        {Figure::GoalReached, "lblGoalReached", "達成遍数"},
+        {Figure::GoalRemaining, "lblGoalRemaining", "残り遍数"},
+        {Figure::GoalPerDay, "lblGoalPerDay", "1日あたりの必要遍数"},
+        {Figure::GoalProjected, "lblGoalProjected", "達成見込み日"},
+    };
+    QCOMPARE(std::size(figures), nuvelo::ui::kFigureCount);
+    for (const auto& expected : figures) {
+      const QString caption = QString::fromUtf8(expected.caption);
+      QLabel* value = w->figureLabel(expected.figure);
+      QCOMPARE(value->objectName(), QString::fromUtf8(expected.objectName));
+      QCOMPARE(value->accessibleName(), caption);
+      QStringList namedBy;
+      for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == value) namedBy << l->text();
+      QCOMPARE(namedBy, QStringList{caption});
+    }
+  }
+
+  // 2023's file turns unreadable once the window holds it: a recording in
+  // 2024 reads 2024's file alone, so nothing fails and the new day counts.
+  void aRecordingRereadsOnlyItsYear() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
+    const std::filesystem::path year2023 = nuvelo::ledgerFilePath(f.tmp.path(), "2023");
+    std::filesystem::remove(year2023);
+    std::filesystem::create_directory(year2023);
+    f.windows.onEntry = [](const nuvelo::EntryForm&, nuvelo::Messages&) {
+      return std::optional<nuvelo::DayEntry>(nuvelo::DayEntry{U" 15", std::u32string(16, nuvelo::kFullSpace)});
+    };
+    QTest::mouseClick(f.main->dayLabel(10), Qt::LeftButton);
+    QCOMPARE(f.windows.entryShown, 1);
+    auto* status = nuvelo::testing::child<QLabel>(w, "lblStatus");
+    QVERIFY2(status->isHidden(), qPrintable(status->text()));
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("280分"));  // 2023's 10 minutes as first read
+    QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("270分"));
+    QCOMPARE(w->chart()->toolTipOf(*Date::fromYmd(2024, 3, 10)), QStringLiteral("2024/03/10(日)\n15分 750遍"));
+
+    // A window that reads every year does meet the broken file.
+    ProgressWindow fresh(f.diary);
+    auto* freshStatus = nuvelo::testing::child<QLabel>(&fresh, "lblStatus");
+    QVERIFY(!freshStatus->isHidden());
+    QVERIFY2(freshStatus->text().contains(QStringLiteral("2023.pelrin")), qPrintable(freshStatus->text()));
   }
 
   void printsOnePageAndSavesAnImage() {

@@ -11,6 +11,7 @@
 using nuvelo::Date;
 using nuvelo::testing::figure;
 using nuvelo::testing::ProgressFixture;
+using nuvelo::ui::Figure;
 using Json = nlohmann::json;
 
 namespace {
@@ -68,38 +69,39 @@ class StatsLabelsTest : public QObject {
     const Date day = *Date::parseIso(today.toStdString());
     f.diary.today = [day] { return day; };
     QVERIFY(nuvelo::startDiary(f.diary, f.tmp.path()));
-    nuvelo::ui::ProgressWindow w(f.diary, nullptr);
+    nuvelo::ui::ProgressWindow w(f.diary);
     w.setYear(year);
 
     const Json j = stats(f, day, year);
-    const auto check = [&](const char* label, const std::string& expected) {
+    const auto check = [&](Figure label, const std::string& expected) {
       QVERIFY2(digits(figure(&w, label)) == expected,
                qPrintable(QStringLiteral("%1: shows %2, stats has %3")
-                              .arg(QString::fromUtf8(label), figure(&w, label), QString::fromStdString(expected))));
+                              .arg(w.figureLabel(label)->accessibleName(), figure(&w, label),
+                                   QString::fromStdString(expected))));
     };
-    check("合計時間", digits(j["total_minutes"]));
-    check("合計遍数", digits(j["total_repetitions"]));
-    check("唱題日数", digits(j["days_chanted"]));
-    check("今の連続日数", digits(j["current_streak"]));
+    check(Figure::TotalMinutes, digits(j["total_minutes"]));
+    check(Figure::TotalRepetitions, digits(j["total_repetitions"]));
+    check(Figure::DaysChanted, digits(j["days_chanted"]));
+    check(Figure::CurrentStreak, digits(j["current_streak"]));
     const Json& longest = j["longest_streak"];
-    check("最長の連続日数", digits(longest["days"]) + digits(longest["from"]) + digits(longest["to"]));
+    check(Figure::LongestStreak, digits(longest["days"]) + digits(longest["from"]) + digits(longest["to"]));
     QCOMPARE(j["years"].size(), std::size_t(1));
     const Json& y = j["years"][0];
     QCOMPARE(y["year"].get<int>(), year);
-    check("この年の時間", digits(y["minutes"]));
-    check("この年の遍数", digits(y["repetitions"]));
-    check("この年の唱題日数", digits(y["days_chanted"]));
+    check(Figure::YearMinutes, digits(y["minutes"]));
+    check(Figure::YearRepetitions, digits(y["repetitions"]));
+    check(Figure::YearDays, digits(y["days_chanted"]));
 
     const Json& g = j["goal"];
     if (g.is_null()) {
-      QCOMPARE(figure(&w, "目標"), QStringLiteral("目標未設定"));
+      QCOMPARE(figure(&w, Figure::Goal), QStringLiteral("目標未設定"));
       return;
     }
-    check("目標", digits(g["target"]) + digits(g["from"]) + digits(g["until"]));
-    check("達成遍数", digits(g["reached"]));
-    check("残り遍数", digits(g["remaining"]));
-    check("1日あたりの必要遍数", digits(g["per_day_needed"]));
-    check("達成見込み日", digits(g["projected"]));
+    check(Figure::Goal, digits(g["target"]) + digits(g["from"]) + digits(g["until"]));
+    check(Figure::GoalReached, digits(g["reached"]));
+    check(Figure::GoalRemaining, digits(g["remaining"]));
+    check(Figure::GoalPerDay, digits(g["per_day_needed"]));
+    check(Figure::GoalProjected, digits(g["projected"]));
   }
 };
 

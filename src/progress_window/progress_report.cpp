@@ -1,0 +1,116 @@
+#include "progress_window/progress_report.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <utility>
+
+#include "progress_window/month_bars.h"
+#include "progress_window/year_chart.h"
+#include "widgets/widgets.h"
+
+namespace nuvelo::ui {
+
+namespace {
+
+// The page: A4 landscape at 96 dpi.
+constexpr int kPageWidth = 1123;
+constexpr int kPageHeight = 794;
+
+QPageLayout a4Landscape() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                     QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+ProgressReport::ProgressReport(int year, Date today, const YearChart& chart, const MonthBars& bars,
+                               std::vector<ReportFigure> figures)
+    : year_(year), today_(today), chart_(chart), bars_(bars), figures_(std::move(figures)) {}
+
+QString ProgressReport::title() const { return QStringLiteral("記録の推移 %1年").arg(year_); }
+
+void ProgressReport::paint(QPainter& p, const QRect& target) const {
+  p.save();
+  const double scale = std::min(target.width() / double(kPageWidth), target.height() / double(kPageHeight));
+  p.translate(target.topLeft());
+  p.scale(scale, scale);
+  QFont font(diaryFontFamily());
+  font.setPixelSize(22);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(0, 0, 0));
+  p.drawText(QRect(40, 24, 800, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("記録の推移　%1年").arg(year_));
+  font.setPixelSize(12);
+  font.setBold(false);
+  p.setFont(font);
+  p.drawText(QRect(kPageWidth - 440, 24, 400, 32), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("Nuvelo　%1 現在").arg(toQString(today_.slashed())));
+
+  constexpr double kChartScale = 1.3;
+  p.save();
+  p.translate(40, 72);
+  p.scale(kChartScale, kChartScale);
+  chart_.paintChart(p);
+  p.restore();
+  p.save();
+  p.translate(40, 72 + YearChart::naturalSize().height() * kChartScale + 12);
+  p.scale(kChartScale, kChartScale);
+  bars_.paintChart(p);
+  p.restore();
+
+  // The figures in two columns, as the window shows them.
+  font.setPixelSize(15);
+  p.setFont(font);
+  const int top =
+      72 + static_cast<int>((YearChart::naturalSize().height() + MonthBars::naturalSize().height()) * kChartScale) + 36;
+  const std::size_t half = (figures_.size() + 1) / 2;
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    const int x = i < half ? 40 : kPageWidth / 2 + 20;
+    const int y = top + static_cast<int>(i < half ? i : i - half) * 22;
+    p.drawText(QRect(x, y, 200, 22), Qt::AlignLeft | Qt::AlignVCenter, figures_[i].caption);
+    p.drawText(QRect(x + 200, y, kPageWidth / 2 - 260, 22), Qt::AlignLeft | Qt::AlignVCenter, figures_[i].value);
+  }
+  p.restore();
+}
+
+bool ProgressReport::saveAsPdf(const QString& path) const {
+  QPdfWriter writer(path);
+  if (!writer.setPageLayout(a4Landscape())) return false;
+  writer.setTitle(title());
+  writer.setCreator(QStringLiteral("Nuvelo"));
+  QPainter p;
+  if (!p.begin(&writer)) return false;
+  // The painter's origin is the top left of the area within the margins.
+  paint(p, QRect(0, 0, writer.width(), writer.height()));
+  return p.end();
+}
+
+bool ProgressReport::saveAsImage(const QString& path) const {
+  QImage image(kPageWidth * 2, kPageHeight * 2, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    paint(p, image.rect());
+  }
+  return image.save(path, "PNG");
+}
+
+void ProgressReport::print(QWidget* parent) const {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(a4Landscape());
+  printer.setDocName(title());
+  QPrintDialog dialog(&printer, parent);
+  dialog.setObjectName(QStringLiteral("dlgPrint"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter p;
+  if (!p.begin(&printer)) return;
+  paint(p, QRect(0, 0, printer.width(), printer.height()));
+}
+
+}  // namespace nuvelo::ui
