@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/year_month.h"
+
 namespace nuvelo {
 
 enum class LineColour { Black, Red, Blue };
@@ -51,7 +53,7 @@ std::u32string noteToSave(const PageDay& day);
 std::u32string dayLineText(int d, const PageDay& day);
 
 // "1998年12月度", "1999年 3月度".
-std::u32string monthCaption(std::u32string_view yearMonth);
+std::u32string monthCaption(const YearMonth& month);
 
 // The repetitions column: right-aligned in 5 characters; a count of more than
 // five digits shows its first five.

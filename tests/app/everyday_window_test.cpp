@@ -28,6 +28,7 @@
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -48,7 +49,7 @@ namespace {
 
 Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d).value(); }
 
-const std::string kSettings = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
+const std::string kSettings = nuvelo::testing::settingsFileBytes({});
 
 // A diary on a fresh folder, its page built for `yearMonth` on the fixed
 // `today`, in the window with the real handlers.
@@ -65,8 +66,8 @@ struct Session {
     std::filesystem::create_directory(folder.path() / "REDOZAV");
     nuvelo::replaceFileAtomically(nuvelo::settingsPath(folder.path()), kSettings);
     diary.state.folder = folder.path();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = yearMonth;
+    diary.state.rate = 3000;
+    diary.state.yearMonth = nuvelo::YearMonth::fromSetting(yearMonth);
     diary.today = [this] { return today; };
     diary.timer = nuvelo::ChantingTimer(clock);
     nuvelo::rebuildMonthPage(diary);

@@ -32,10 +32,10 @@ std::string repeated(const std::string& s, int n) {
 // A diary on a fresh folder showing one month, as the main window would after start-up.
 class DayPress : public testing::DiaryOnTempFolder {
  protected:
-  DayPress() { show(U"199812", U"3000"); }
+  DayPress() { show(U"199812", 3000); }
 
-  void show(std::u32string_view yearMonth, std::u32string_view rate) {
-    diary.state.yearMonth = yearMonth;
+  void show(std::u32string_view yearMonth, double rate) {
+    diary.state.yearMonth = YearMonth::fromSetting(yearMonth);
     diary.state.rate = rate;
     rebuildMonthPage(diary);
     messages.entries.clear();
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DayPress, MonthRepetitionsComeFromTheMonthsMinutes) {
-  show(U"199812", U"3333");
+  show(U"199812", 3333);
   record(1, U"1");
   record(2, U"1");
   EXPECT_EQ(toUtf8(charsAt(line(1), 11, 15)), "   55");
@@ -131,7 +131,7 @@ TEST_F(DayPress, ExactRepetitionsAndTheWholeMonthsSum) {
 }
 
 TEST_F(DayPress, LargeRepetitionCountsShowTheirFirstFiveDigits) {
-  show(U"199812", U"9999");
+  show(U"199812", 9999);
   record(4, U"999");  // 166,483 repetitions
   EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), toUtf8(repetitionsColumn(166483)));
   EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), "16648");
@@ -162,11 +162,11 @@ TEST_F(DayPress, RewritesTheMonthBlockInPlace) {
 }
 
 TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
-  show(U"199811", U"3000");
+  show(U"199811", 3000);
   record(3, U"10");
   const std::string november = ledgerBytes();
   ASSERT_EQ(november.size(), 30u * kRecordBytes);
-  show(U"199812", U"3000");
+  show(U"199812", 3000);
   record(3, U"20");
   const std::string both = ledgerBytes();
   ASSERT_EQ(both.size(), 61u * kRecordBytes);
@@ -176,7 +176,7 @@ TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
 
 TEST_F(DayPress, CloseWithoutEntryStillSavesAndEncourages) {
   record(5, U"30", U"あ");
-  show(U"199812", U"6000");           // a new rate since the day was recorded
+  show(U"199812", 6000);              // a new rate since the day was recorded
   std::filesystem::remove(ledger());  // what follows must write the month again
   closingWithoutEntry();
   pressDay(diary, 5);
@@ -205,7 +205,7 @@ TEST_F(DayPress, NoteAreaIsSavedAsShown) {
   ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
   EXPECT_EQ(decodeRecord(std::string_view(bytes).substr(10 * kRecordBytes, kRecordBytes)).Note.str(),
             fixedText(label, 32));
-  show(U"199812", U"3000");
+  show(U"199812", 3000);
   EXPECT_EQ(rightChars(line(11), 16), label);
 }
 
@@ -219,7 +219,7 @@ TEST_F(DayPress, ColourStaysAsBuilt) {
 // Pages that must never be saved from, and lines that cannot be pressed.
 TEST_F(DayPress, PageOfAMonthThatDoesNotExistRecordsNothing) {
   std::filesystem::remove(ledger());
-  show(U"199813", U"3000");
+  show(U"199813", 3000);
   const std::size_t before = messages.entries.size();
   record(5, U"120", U"あ");
   EXPECT_EQ(shell.entryShown, 0);
@@ -240,7 +240,7 @@ TEST_F(DayPress, PageNeverBuiltRecordsNothing) {
 }
 
 TEST_F(DayPress, HiddenLinesAndNumbersOutsideTheMonthDoNothing) {
-  show(U"199902", U"3000");
+  show(U"199902", 3000);
   const std::u32string hidden = line(30);
   for (int day : {29, 30, 31, 0, 32, -1}) pressDay(diary, day);
   EXPECT_EQ(shell.entryShown, 0);
