@@ -20,7 +20,6 @@
 #include "progress/folder_progress.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
-#include "report/failure.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 

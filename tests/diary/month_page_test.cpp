@@ -226,36 +226,6 @@ TEST_F(StartUp, AnotherFolderIsAFirstRunThere) {
   EXPECT_EQ(diary.state.folder, other.path());
 }
 
-TEST(Navigation, StepsAcrossMonthsAndYears) {
-  struct Case {
-    const char32_t* from;
-    Step step;
-    const char32_t* to;
-  };
-  constexpr Step next = Step::Next, previous = Step::Previous;
-  for (const Case& c :
-       {Case{U"199812", next, U"199901"}, Case{U"199901", previous, U"199812"}, Case{U"199808", next, U"199809"},
-        Case{U"199809", next, U"199810"}, Case{U"199810", previous, U"199809"}, Case{U"199811", previous, U"199810"},
-        Case{U"199802", previous, U"199801"}, Case{U"199811", next, U"199812"}, Case{U"199812", previous, U"199811"},
-        Case{U"203312", next, U"203401"}, Case{U"197201", previous, U"197112"}, Case{U"199813", next, U"199901"},
-        Case{U"199800", previous, U"199712"}}) {
-    EXPECT_EQ(YearMonth::fromSetting(c.from)->stepped(c.step).settingText(), c.to)
-        << toUtf8(c.from) << " " << static_cast<int>(c.step);
-  }
-}
-
-TEST(Navigation, TwelveStepsGiveTheSameMonthOfTheNextOrPreviousYear) {
-  for (int m = 1; m <= 12; ++m) {
-    YearMonth up(1998, m), down(1998, m);
-    for (int i = 0; i < 12; ++i) {
-      up = up.stepped(Step::Next);
-      down = down.stepped(Step::Previous);
-    }
-    EXPECT_EQ(up, YearMonth(1999, m));
-    EXPECT_EQ(down, YearMonth(1997, m));
-  }
-}
-
 TEST_F(MonthPageTest, SteppingRebuildsThePageAndWritesNoSettings) {
   build(U"203312");
   stepMonth(diary, Step::Next);

@@ -11,6 +11,7 @@
 #include "report/failure.h"
 #include "support/diary_fixture.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "text/field.h"
 #include "text/text.h"
 
@@ -266,6 +267,55 @@ TEST_F(DayPress, FailedSaveStillEncourages) {
   EXPECT_EQ(toUtf8(messages.entries[0].text), "DB読込みｴﾗｰ ReadSaveDB");
   EXPECT_EQ(toUtf8(messages.entries[1].text), "やったぁ(^_^)");
   EXPECT_EQ(toUtf8(charsAt(line(5), 6, 8)), " 60");
+}
+
+// NOWYM=19985, edited by hand: the month is read once, as May 1998 whose two
+// characters are "5 ". The page, the dialog and the save all follow that one
+// reading, so the days go into a block of month field "5 " that the page reads
+// back, and the block of 05 stays as it was.
+class HandEditedMonth : public testing::DiaryOnTempFolder {
+ protected:
+  HandEditedMonth() {
+    testing::writeSettingsFile(folder(), {.month = U"19985"});
+    putLedger(1998, may);
+  }
+  std::string blockOf(const char* monthBytes, std::map<int, std::string> days) const {
+    std::string out;
+    for (int d = 1; d <= 31; ++d) {
+      const std::string minutes = days.count(d) ? days[d] : "   ";
+      out += std::string(monthBytes) + minutes + repeated(kFullSpaceBytes, 16);
+    }
+    return out;
+  }
+  const std::string may = blockOf("05", {{3, " 45"}});
+};
+
+TEST_F(HandEditedMonth, PageDialogAndSaveReadTheMonthAlike) {
+  ASSERT_TRUE(startDiary(diary, folder()));
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_EQ(diary.page.caption, U"1998年 5月度");
+  EXPECT_TRUE(diary.page.builtForRealMonth);
+  EXPECT_TRUE(diary.page.day(31).visible);
+  EXPECT_EQ(lineText(1).substr(0, 5), U" 1 金 ");  // the weekdays of May 1998
+  // Day 3 shows neither the 45 minutes kept under 05 nor the label of 0503.
+  EXPECT_EQ(lineText(3), U" 3 日    分     0遍 " + kEmptyNote);
+
+  record(3, U"120", U"唱題");
+  ASSERT_EQ(windows.entryForms.size(), 1u);
+  EXPECT_EQ(windows.entryForms[0].dateLabel, U"1998/5 /03");
+  EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"素晴らしい一日でしたね。明日からも頑張ってください。"});
+  std::string day3 = "5 120\x8F\xA5\x91\xE8" + repeated(kFullSpaceBytes, 14);  // 唱題
+  std::string written = blockOf("5 ", {});
+  written.replace(2 * kRecordBytes, kRecordBytes, day3);
+  EXPECT_EQ(ledgerBytes(1998), may + written);
+
+  // The next start reads the same block back.
+  RecordedMessages m;
+  FakeWindows s;
+  Diary next(m, s);
+  ASSERT_TRUE(startDiary(next, folder()));
+  EXPECT_EQ(dayLineText(3, next.page.day(3)), U" 3 日 120分  6000遍 唱題" + std::u32string(14, kFullSpace));
+  EXPECT_TRUE(m.entries.empty());
 }
 
 }  // namespace
