@@ -10,8 +10,9 @@ namespace nuvelo {
 namespace {
 
 // Four characters spell at most 9999 in digits; with an exponent they spell
-// more, which no page shows either. The bound keeps stepping from overflowing.
-constexpr std::int64_t kYearBound = 99999;
+// more. Such a year stays beyond any the calendar gives a weekday for, and far
+// enough from int's ends that stepping cannot overflow.
+constexpr std::int64_t kYearBound = 99'999'999;
 
 }  // namespace
 

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, NowymReading,
                                            ReadCase{"YearZero", U"000012", true, 0, 12, U"12", false},
                                            ReadCase{"NegativeYear", U"-99912", true, -999, 12, U"12", false},
                                            // An exponent spells more than four digits can; no page shows it.
-                                           ReadCase{"YearOfAnExponent", U"9e9912", true, 99999, 12, U"12", false},
+                                           ReadCase{"YearOfAnExponent", U"9e9912", true, 99'999'999, 12, U"12", false},
                                            ReadCase{"DecimalPoint", U"1998.5", true, 1998, 0, U".5", false},
                                            ReadCase{"Letters", U"abc", false}, ReadCase{"Empty", U"", false},
                                            ReadCase{"Blank", U"      ", false}, ReadCase{"Slash", U"1998/12", false}),

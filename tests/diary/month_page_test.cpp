@@ -189,11 +189,18 @@ TEST_F(StartUp, NormalStartReadsTheFileAndBuildsThePage) {
 }
 
 TEST_F(StartUp, UncheckedMonthIsAcceptedAndReportedByThePageBuild) {
-  testing::writeSettingsFile(folder.path(), {.month = U"199813"});
-  EXPECT_TRUE(startDiary(diary));
-  ASSERT_EQ(messages.entries.size(), 1u);
-  EXPECT_EQ(messages.entries[0].text, U"DB一般ｴﾗｰ GetDB_SET");
-  EXPECT_FALSE(diary.page.builtForRealMonth);
+  // A month outside the year, and a year spelled with an exponent: one failure
+  // of the build each, before any day is looked up.
+  for (const char32_t* nowym : {U"199813", U"9e9912"}) {
+    RecordedMessages m;
+    FakeWindows s;
+    Diary d{m, s};
+    testing::writeSettingsFile(folder.path(), {.month = nowym});
+    EXPECT_TRUE(startDiary(d)) << toUtf8(nowym);
+    ASSERT_EQ(m.entries.size(), 1u) << toUtf8(nowym);
+    EXPECT_EQ(m.entries[0].text, U"DB一般ｴﾗｰ GetDB_SET");
+    EXPECT_FALSE(d.page.builtForRealMonth);
+  }
 }
 
 TEST_F(StartUp, NoSettingsFileIsAFirstRun) {

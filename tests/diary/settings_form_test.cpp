@@ -10,6 +10,7 @@
 #include "platform/atomic_file.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
 
@@ -210,7 +211,7 @@ TEST_F(SettingsFormTest, NameFieldIsFilledOrCutToTwelve) {
 }
 
 TEST_F(SettingsFormTest, BirthIsAlwaysTheFixedDate) {
-  putFile(ini(), "[PERN]\r\nBIRTH=1960/05/05\r\n");
+  testing::writeSettingsFile(folder.path(), {.birth = U"1960/05/05"});
   ASSERT_EQ(save({U"あ", U"1998", U"12", U"3000"}), SettingsStep::Close);
   EXPECT_EQ(readSetting(folder.path(), "BIRTH"), U"2001/01/01");
 }
@@ -309,7 +310,7 @@ TEST_F(SettingsFormTest, PrefillReadsTheFileEachOpeningAndRhythmFollowsIt) {
 }
 
 TEST_F(SettingsFormTest, HandEditedLongNameShowsItsFirstTwelve) {
-  putFile(ini(), "[PERN]\r\nNAME=abcdefghijklmno\r\n");
+  testing::writeSettingsFile(folder.path(), {.name = U"abcdefghijklmno"});
   EXPECT_EQ(SettingsForm(diary).load().name, U"abcdefghijkl");
 }
 
