@@ -70,9 +70,8 @@ struct Folder {
 struct Setup {
   explicit Setup(int m) : diary(messages, shell) {
     diary.state.folder = folder.path;
-    diary.state.yearMonth = U"2000" + zeroPadded(m, 2);
-    diary.state.rate = U"3000";
-    diary.state.daysInMonth = static_cast<std::int16_t>(daysInMonth(2000, m));
+    diary.state.yearMonth = YearMonth(2000, m);
+    diary.state.rate = 3000;
   }
   Folder folder;
   RecordedMessages messages;

@@ -42,12 +42,12 @@ void BM_RecordOneDay(benchmark::State& st) {
   TypingWindows shell;
   Diary diary(messages, shell);
   diary.state.folder = folder;
-  diary.state.rate = U"3000";
+  diary.state.rate = 3000;
   // Fill the whole year first, so the save has to find December behind eleven months.
   for (int m = 1; m <= 12; ++m) {
-    diary.state.yearMonth = U"1998" + zeroPadded(m, 2);
+    diary.state.yearMonth = YearMonth(1998, m);
     rebuildMonthPage(diary);
-    for (int d = 1; d <= diary.state.daysInMonth; ++d) pressDay(diary, d);
+    for (int d = 1; d <= diary.state.yearMonth->days(); ++d) pressDay(diary, d);
   }
   messages.entries.clear();
 

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <thread>
 
+#include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
 #include "report/failure.h"
 
@@ -56,7 +57,7 @@ SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milli
   // Every other writer of the folder waits for this lock, so what a killed
   // save left is nobody's any more.
   removeStaleTemporaryFiles(lock_, folder);
-  removeStaleTemporaryFiles(lock_, folder / "REDOZAV");
+  removeStaleTemporaryFiles(lock_, ledgerFolder(folder));
   door_.open(name_);
 }
 

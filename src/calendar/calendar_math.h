@@ -3,8 +3,8 @@
 
 namespace nuvelo {
 
-// The years the diary's calendar covers: the settings dialog accepts them and
-// the cumulative totals count them.
+// The years the diary's calendar covers: the settings dialog accepts them, the
+// cumulative totals count them and the holiday law is written for them.
 inline constexpr int kFirstDiaryYear = 1972;
 inline constexpr int kLastDiaryYear = 2099;
 

@@ -107,7 +107,7 @@ bool isSunday(chr::sys_days d) { return chr::weekday{d} == chr::Sunday; }
 }  // namespace
 
 std::vector<LawHoliday> lawHolidaysOf(int year) {
-  if (year < kFirstLawYear || year > kLastLawYear) return {};
+  if (year < kFirstDiaryYear || year > kLastDiaryYear) return {};
 
   // One slot a day of the year; a day without a rule is no named holiday. No two
   // rows of the table fall on one day; were they to, the first would name it.

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace nuvelo {
+#include "calendar/calendar_math.h"
 
-// The years the law table is written for; other years have no holidays here.
-inline constexpr int kFirstLawYear = 1972;
-inline constexpr int kLastLawYear = 2099;
+namespace nuvelo {
 
 enum class HolidayKind {
   Named,       // a holiday of the law, or a one-off day declared by its own law
@@ -26,7 +24,8 @@ struct LawHoliday {
   bool operator==(const LawHoliday&) const = default;
 };
 
-// Every holiday of `year`, in date order; empty outside kFirstLawYear-kLastLawYear.
+// Every holiday of `year`, in date order; the law table is written for the
+// diary's years, so other years have none.
 std::vector<LawHoliday> lawHolidaysOf(int year);
 
 }  // namespace nuvelo

@@ -75,23 +75,20 @@ std::int16_t toInt16(std::int64_t v) {
   return static_cast<std::int16_t>(v);
 }
 
-// The year shown: the value of the first four characters, as a 16-bit integer.
-std::int16_t yearShown(std::u32string_view cym) { return toInt16(integerValueOf(cym.substr(0, 4))); }
+// The year shown, as a 16-bit integer.
+std::int16_t yearShown(const YearMonth& month) { return toInt16(month.year()); }
 
-// MMDD of day d: the month characters of the page, then d with two digits.
+// MMDD of day d: the month's two characters, then d with two digits.
 // Fixed buffer: this runs twice for every day of every page build.
 class LookupKey {
  public:
-  LookupKey(std::u32string_view cym, int d) {
-    const std::u32string_view mm = cym.size() >= 2 ? cym.substr(cym.size() - 2) : cym;
+  LookupKey(const YearMonth& month, int d) {
+    const std::u32string mm = month.monthText();
     if (d >= 0 && d <= 99) {
-      std::size_t n = 0;
-      for (char32_t c : mm) buf_[n++] = c;
-      buf_[n++] = static_cast<char32_t>(U'0' + d / 10);
-      buf_[n++] = static_cast<char32_t>(U'0' + d % 10);
-      view_ = std::u32string_view(buf_.data(), n);
+      buf_ = {mm[0], mm[1], static_cast<char32_t>(U'0' + d / 10), static_cast<char32_t>(U'0' + d % 10)};
+      view_ = std::u32string_view(buf_.data(), buf_.size());
     } else {
-      other_ = std::u32string(mm) + zeroPadded(d, 2);
+      other_ = mm + zeroPadded(d, 2);
       view_ = other_;
     }
   }
@@ -143,13 +140,13 @@ void SpecialDays::rebuildholidayList_(std::int16_t year) {
 }
 
 // Its messages carry the name Aniv_SET.
-bool SpecialDays::labelOfRows(std::u32string_view cym, int d, std::u32string& label, Messages& messages, int rows) {
+bool SpecialDays::labelOfRows(const YearMonth& month, int d, std::u32string& label, Messages& messages, int rows) {
   bool found = false;
   guarded(messages, U"記念日ｾｯﾄｴﾗｰ Aniv_SET", [&] {
-    const std::int16_t year = yearShown(cym);
+    const std::int16_t year = yearShown(month);
     if (tableState_ == 1) fillTable();
     applyEquinoxRule(year);
-    const LookupKey key(cym, d);
+    const LookupKey key(month, d);
     for (const Row& row : std::span(table_).first(static_cast<std::size_t>(rows))) {
       // A row without a label (the equinox rows before any fill) is no special day.
       if (row.key != key.view() || row.label.empty()) continue;
@@ -165,12 +162,12 @@ bool SpecialDays::labelOfRows(std::u32string_view cym, int d, std::u32string& la
 }
 
 // Its messages carry the name Holiday_SET.
-bool SpecialDays::isNationalHoliday(std::u32string_view cym, int d, Messages& messages) {
+bool SpecialDays::isNationalHoliday(const YearMonth& month, int d, Messages& messages) {
   bool holiday = false;
   guarded(messages, U"祝祭日ｾｯﾄｴﾗｰ Holiday_SET", [&] {
-    const std::int16_t year = yearShown(cym);
+    const std::int16_t year = yearShown(month);
     if (year != holidayListYear_) rebuildholidayList_(year);
-    const LookupKey key(cym, d);
+    const LookupKey key(month, d);
     for (const std::u32string& entry : holidayList_) {
       if (entry == key.view()) {
         holiday = true;

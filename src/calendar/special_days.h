@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/year_month.h"
 #include "report/messages.h"
 
 namespace nuvelo {
@@ -25,22 +26,23 @@ class SpecialDays {
   // The page build asks for a refill before its first lookup.
   void requestFill() { tableState_ = 1; }
 
-  // True when day d of the month in `yearMonth` has a label; `label` then
-  // holds it filled with full-width spaces to 16 characters. Otherwise false
-  // and `label` is left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET".
-  bool anniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages) {
-    return labelOfRows(yearMonth, d, label, messages, kTableRows);
+  // True when day d of the month has a label; `label` then holds it filled
+  // with full-width spaces to 16 characters. Otherwise false and `label` is
+  // left as it was. Failures show "記念日ｾｯﾄｴﾗｰ Aniv_SET". Days are looked up
+  // by the month's two characters as its days are kept.
+  bool anniversaryLabel(const YearMonth& month, int d, std::u32string& label, Messages& messages) {
+    return labelOfRows(month, d, label, messages, kTableRows);
   }
 
   // The same, but only over the diary's own anniversaries (rows 1 to
   // kAnniversaryRows), leaving out the national holidays of the table.
-  bool diaryAnniversaryLabel(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages) {
-    return labelOfRows(yearMonth, d, label, messages, kAnniversaryRows);
+  bool diaryAnniversaryLabel(const YearMonth& month, int d, std::u32string& label, Messages& messages) {
+    return labelOfRows(month, d, label, messages, kAnniversaryRows);
   }
 
   // True when day d is a national holiday of the table. Failures show
   // "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.
-  bool isNationalHoliday(std::u32string_view yearMonth, int d, Messages& messages);
+  bool isNationalHoliday(const YearMonth& month, int d, Messages& messages);
 
   struct Row {
     std::u32string key;  // MMDD
@@ -52,7 +54,7 @@ class SpecialDays {
   std::int16_t tableState() const { return tableState_; }
 
  private:
-  bool labelOfRows(std::u32string_view yearMonth, int d, std::u32string& label, Messages& messages, int rows);
+  bool labelOfRows(const YearMonth& month, int d, std::u32string& label, Messages& messages, int rows);
   void fillTable();
   void applyEquinoxRule(std::int16_t year);
   void rebuildholidayList_(std::int16_t year);

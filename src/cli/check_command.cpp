@@ -5,13 +5,14 @@
 #include <ostream>
 
 #include "calendar/calendar_math.h"
+#include "calendar/year_month.h"
 #include "cli/cli11_adapter.h"
 #include "cli/help_texts.h"
 #include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
-#include "progress/goal_settings.h"
+#include "progress/goal.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -148,24 +149,28 @@ std::vector<Finding> checkLedgerBytes(std::string_view bytes, std::string_view f
 }
 
 std::vector<Finding> checkNowym(std::u32string_view nowymValue) {
-  std::vector<Finding> out;
   const FixedText<6> nowym(nowymValue);
   const std::string file = kSettingsFileName;
-  if (!readsAsNumber(nowym)) {
-    out.push_back({file, 0,
-                   "NOWYM " + shown(trim(nowym)) +
-                       " does not read as a number; the diary refuses to start (INIﾌｧｲﾙが壊れています GetDB_SET) — "
-                       "NOWYMが数値として読めません"});
-    return out;
-  }
-  const std::u32string month = rightChars(nowym, 2);
-  const bool digits = allHalfWidthDigits(month) && month.size() == 2;
-  const std::int64_t m = digits ? integerValueOf(month) : 0;
-  if (m < 1 || m > 12)
-    out.push_back({file, 0,
-                   "NOWYM " + shown(nowym.str()) + " has the month " + shown(month) +
-                       ", not 01-12 — NOWYMの月が01～12ではありません"});
-  return out;
+  const std::optional<YearMonth> read = YearMonth::fromSetting(nowym);
+  if (!read)
+    return {{file, 0,
+             "NOWYM " + shown(trim(nowym)) +
+                 " does not read as a number; the diary refuses to start (INIﾌｧｲﾙが壊れています GetDB_SET) — "
+                 "NOWYMが数値として読めません"}};
+  const std::string head = "NOWYM " + shown(nowym.str()) + " has the month " + shown(read->monthText());
+  if (read->month() < 1 || read->month() > 12)
+    return {{file, 0, head + ", not 01-12 — NOWYMの月が01～12ではありません"}};
+  if (!read->isReal())
+    return {{file, 0,
+             "NOWYM " + shown(nowym.str()) + " has the year " + shown(read->yearText()) +
+                 ", so no day of it can be recorded — NOWYMの年が正しくありません"}};
+  const std::u32string twoDigits = zeroPadded(read->month(), 2);
+  if (read->monthText() != twoDigits)
+    return {{file, 0,
+             head + ": the diary shows " + toUtf8(monthCaption(*read)) + " but keeps its days under the month field " +
+                 shown(read->monthText()) + ", apart from month " + toUtf8(twoDigits) +
+                 " — NOWYMの月が2桁ではありません"}};
+  return {};
 }
 
 std::vector<Finding> checkGoal(const GoalTexts& kept) {
@@ -183,8 +188,9 @@ std::vector<Finding> checkFolder(const fs::path& folder) {
     if (!readWholeFile(ini)) {
       out.push_back({kSettingsFileName, 0, "cannot be read — 読み込めません"});
     } else {
-      for (Finding& f : checkNowym(readSetting(folder, "NOWYM"))) out.push_back(std::move(f));
-      for (Finding& f : checkGoal(readGoalTexts(folder))) out.push_back(std::move(f));
+      const Settings kept = readSettings(folder);
+      for (Finding& f : checkNowym(kept.personal.month)) out.push_back(std::move(f));
+      for (Finding& f : checkGoal(kept.goal)) out.push_back(std::move(f));
     }
   }
   std::vector<LedgerFile> files;

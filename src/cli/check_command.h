@@ -30,8 +30,10 @@ std::string findingLine(const Finding& finding);
 // year from its name; nothing when the name is not a four-digit year.
 std::vector<Finding> checkLedgerBytes(std::string_view bytes, std::string_view fileName, std::optional<int> year);
 
-// NOWYM as the start-up reads it (at most 6 characters): a value that does not
-// read as a number, or whose month (last two characters) is not 01-12.
+// NOWYM read as the start-up reads it (YearMonth::fromSetting): a value that
+// does not read as a number, a month that is not 01-12 or of a year no page
+// records, or a month not spelled with two digits, whose days the diary keeps
+// apart from that month's block.
 std::vector<Finding> checkNowym(std::u32string_view nowym);
 
 // The [GOAL] texts as the progress view reads them: values that fail the

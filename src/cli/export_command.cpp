@@ -113,7 +113,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
     return kExitFound;
   } else {
-    rhythm = readSetting(folder, "RIZUMU");
+    rhythm = readSettings(folder).personal.rate.str();
   }
 
   std::vector<LedgerFile> files;

@@ -6,10 +6,7 @@
 
 namespace nuvelo {
 
-std::u32string aboutUserName(const std::filesystem::path& folder) {
-  const FixedText<12> name(readSetting(folder, "NAME"));
-  return trim(name);
-}
+std::u32string aboutUserName(const std::filesystem::path& folder) { return trim(readSettings(folder).personal.name); }
 
 AboutTexts aboutTexts(const std::filesystem::path& folder) {
   const std::u32string program = kProgramTitle;

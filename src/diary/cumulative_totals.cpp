@@ -50,10 +50,10 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
   return total;
 }
 
-std::u32string totalsMessage(std::int64_t minuteTotal, std::u32string_view rate) {
+std::u32string totalsMessage(std::int64_t minuteTotal, double rate) {
   const std::int64_t hours = minuteTotal / 60;
   const std::int64_t minutes = minuteTotal % 60;
-  const std::int64_t reps = repetitions(static_cast<double>(minuteTotal), valueOf(rate));
+  const std::int64_t reps = repetitions(static_cast<double>(minuteTotal), rate);
   return U"【累計】\r\n" + decimalText(hours) + U"時間 " + decimalText(minutes) + U"分\r\n" + groupedText(reps) + U"遍";
 }
 

@@ -18,8 +18,9 @@ std::int64_t yearMinuteTotal(std::string_view file, int year);
 // file that exists cannot be read.
 std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder);
 
-// "【累計】\r\n{h}時間 {m}分\r\n{reps}遍". Everything is 64-bit, so totals of
-// 32,768 hours and more are shown rather than overflowing.
-std::u32string totalsMessage(std::int64_t minuteTotal, std::u32string_view rate);
+// "【累計】\r\n{h}時間 {m}分\r\n{reps}遍" at `rate` repetitions per hour.
+// Everything is 64-bit, so totals of 32,768 hours and more are shown rather
+// than overflowing.
+std::u32string totalsMessage(std::int64_t minuteTotal, double rate);
 
 }  // namespace nuvelo

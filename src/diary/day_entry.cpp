@@ -7,9 +7,9 @@
 
 namespace nuvelo {
 
-EntryForm entryFormFor(std::u32string_view yearMonth, int d, const PageDay& day) {
+EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day) {
   EntryForm form;
-  form.dateLabel = charsAt(yearMonth, 1, 4) + U"/" + charsAt(yearMonth, 5, 6) + U"/" + zeroPadded(d, 2);
+  form.dateLabel = month.yearText() + U"/" + month.monthText() + U"/" + zeroPadded(d, 2);
   form.minutes = trim(day.minutes);
   form.note = trim(shownNote(day));
   return form;

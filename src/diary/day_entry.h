@@ -12,8 +12,9 @@
 
 namespace nuvelo {
 
-// What the dialog shows for day d of the month shown, from the day as its line shows it.
-EntryForm entryFormFor(std::u32string_view yearMonth, int d, const PageDay& day);
+// What the dialog shows for day d of the month shown, from the day as its line
+// shows it. The date carries the month as its days are kept.
+EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day);
 
 // 入力: runs the checks in order; the first failure is shown as a warning and
 // nothing comes back (the dialog stays open). Otherwise the entry.

@@ -3,7 +3,6 @@
 // in one place and passed to every use case (start-up, page build, stepping
 // months, recording a day, the menu's actions).
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,21 +10,22 @@
 
 #include "calendar/civil_date.h"
 #include "calendar/special_days.h"
+#include "calendar/year_month.h"
 #include "diary/chanting_timer.h"
-#include "diary/diary_options.h"
 #include "diary/month_page.h"
+#include "ledger/settings_file.h"
 #include "report/messages.h"
 #include "text/text.h"
 
 namespace nuvelo {
 
 struct DiaryState {
-  FixedText<6> yearMonth;  // YYYYMM of the month shown (NOWYM)
-  FixedText<4> rate;       // repetitions per hour (RIZUMU)
-  std::int16_t daysInMonth = 0;
+  // The month shown: NOWYM at start-up, then as stepped or chosen. None before
+  // start-up and while a first run's settings dialog is open.
+  std::optional<YearMonth> yearMonth;
+  double rate = 0;               // repetitions per hour, the value of RIZUMU
   std::filesystem::path folder;  // the data folder: NUVELO.INI and REDOZAV/
-  std::filesystem::path helpFile;
-  DiaryOptions options;  // [NUVELO], read at start-up
+  DiaryOptions options;          // [NUVELO], read at start-up
   SpecialDays specialDays;
 };
 
@@ -87,22 +87,16 @@ class Diary {
 // during it (broken settings file, first run cancelled).
 bool startDiary(Diary& diary, std::optional<std::filesystem::path> folder = std::nullopt);
 
-// Builds the whole page for the month in yearMonth.
+// Builds the whole page for the month in yearMonth, the day lines beyond the
+// month's last day hidden.
 void rebuildMonthPage(Diary& diary);
 
-// daysInMonth for yearMonth; hides the day lines beyond it and returns it.
-int countDaysOfMonth(Diary& diary);
-
-enum class Step { Next, Previous };  // ▲, ▽
 // Steps yearMonth and rebuilds the page; nothing is written.
 void stepMonth(Diary& diary, Step step);
 
 // A press (any mouse button, Enter or Space) on day line `day`: entry dialog,
 // line and totals rewritten, month saved, encouragement.
 void pressDay(Diary& diary, int day);
-
-// YYYYMM of a date.
-std::u32string yearMonthOf(Date date);
 
 // 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is written.
 void showThisMonth(Diary& diary);

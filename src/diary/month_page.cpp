@@ -14,12 +14,6 @@ std::u32string shownNote(const PageDay& day) { return day.label.empty() ? day.no
 
 std::u32string noteToSave(const PageDay& day) { return shownNote(day); }
 
-std::u32string monthCaption(std::u32string_view yearMonth) {
-  const std::u32string mm = rightChars(yearMonth, 2);
-  const std::int64_t m = integerValueOf(mm);
-  return leftChars(yearMonth, 4) + U"年" + (m >= 10 ? mm : U" " + decimalText(m)) + U"月度";
-}
-
 std::u32string repetitionsColumn(std::int64_t reps) { return rightAligned(leftChars(decimalText(reps), 5), 5); }
 
 std::u32string dayLineText(int d, const PageDay& day) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/year_month.h"
+
 namespace nuvelo {
 
 enum class LineColour { Black, Red, Blue };
@@ -49,9 +51,6 @@ std::u32string noteToSave(const PageDay& day);
 // The 33-character line of day d: day 1-2, weekday 3-5, minutes 6-8, "分 ",
 // repetitions 11-15, "遍 ", note 18-33.
 std::u32string dayLineText(int d, const PageDay& day);
-
-// "1998年12月度", "1999年 3月度".
-std::u32string monthCaption(std::u32string_view yearMonth);
 
 // The repetitions column: right-aligned in 5 characters; a count of more than
 // five digits shows its first five.

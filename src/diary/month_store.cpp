@@ -7,26 +7,23 @@
 
 namespace nuvelo {
 
-std::filesystem::path ledgerPathFor(const DiaryState& state) {
-  return ledgerFilePath(state.folder, toUtf8(leftChars(state.yearMonth, 4)));
+std::filesystem::path ledgerPathFor(const std::filesystem::path& folder, const YearMonth& month) {
+  return ledgerFilePath(folder, toUtf8(month.yearText()));
 }
 
-std::size_t recordBound(std::u32string_view yearMonth) {
-  return static_cast<std::size_t>(daysInYear(integerValueOf(leftChars(yearMonth, 4))));
-}
+std::size_t recordBound(const YearMonth& month) { return static_cast<std::size_t>(daysInYear(month.year())); }
 
 namespace {
 
 constexpr char32_t kLedgerFailure[] = U"DB読込みｴﾗｰ ReadSaveDB";
 
-bool isRealMonth(std::u32string_view mm) {
-  if (mm.size() != 2 || !allHalfWidthDigits(mm)) return false;
-  const auto m = integerValueOf(mm);
-  return m >= 1 && m <= 12;
+const YearMonth& shownMonth(const DiaryState& state) {
+  if (!state.yearMonth) throw Failure("no month shown");
+  return *state.yearMonth;
 }
 
-std::filesystem::path existingLedger(const DiaryState& state) {
-  std::filesystem::path path = ledgerPathFor(state);
+std::filesystem::path existingLedger(const std::filesystem::path& folder, const YearMonth& month) {
+  std::filesystem::path path = ledgerPathFor(folder, month);
   FileError why;
   if (!ensureFileExists(path, &why)) throw Failure(why.text());
   return path;
@@ -36,15 +33,16 @@ std::filesystem::path existingLedger(const DiaryState& state) {
 
 DayRecords loadMonthFromLedger(Diary& diary) {
   const DiaryState& s = diary.state;
-  DayRecords records(static_cast<std::size_t>(s.daysInMonth), DayRecord::blank());
+  DayRecords records(s.yearMonth ? static_cast<std::size_t>(s.yearMonth->days()) : 0, DayRecord::blank());
   guarded(diary.messages, kLedgerFailure, [&] {
-    const std::filesystem::path path = existingLedger(s);
-    const std::size_t bound = recordBound(s.yearMonth);
+    const YearMonth& month = shownMonth(s);
+    const std::filesystem::path path = existingLedger(s.folder, month);
+    const std::size_t bound = recordBound(month);
     // The scan never looks past the bound, so neither does the read.
     FileError why;
     const auto prefix = readFilePrefix(path, bound * kRecordBytes, &why);
     if (!prefix) throw Failure(why.text());
-    loadMonth(*prefix, rightChars(s.yearMonth, 2), bound, records);
+    loadMonth(*prefix, month.monthText(), bound, records);
   });
   return records;
 }
@@ -53,28 +51,30 @@ DayRecords saveMonthToLedger(Diary& diary) {
   DayRecords records;
   guarded(diary.messages, kLedgerFailure, [&] {
     const DiaryState& s = diary.state;
-    const std::filesystem::path path = existingLedger(s);
+    const YearMonth& month = shownMonth(s);
+    const std::filesystem::path path = existingLedger(s.folder, month);
     FileError why;
     const auto file = readWholeFile(path, &why);  // the save rewrites the whole file
     if (!file) throw Failure(why.text());
-    const std::u32string month = rightChars(s.yearMonth, 2);
+    const std::u32string mm = month.monthText();
     // A block for anything but a real month would never be shown again.
-    if (!isRealMonth(month)) throw Failure(path.string() + ": month \"" + toUtf8(month) + "\" is not 01-12");
-    const int days = s.daysInMonth;
+    if (!month.isReal())
+      throw Failure(path.string() + ": " + toUtf8(month.yearText() + U"/" + mm) + " is no month of the calendar");
+    const int days = month.days();
     records.assign(static_cast<std::size_t>(days), DayRecord::blank());
     for (int d = 1; d <= days; ++d) {
       const PageDay& day = diary.page.day(d);
       DayRecord& rec = records[static_cast<std::size_t>(d - 1)];
-      rec.Month = month;
+      rec.Month = mm;
       rec.Minutes = rightAligned(day.minutes, 3);
       rec.Note = fullWidthFilled(noteToSave(day), 16);
     }
-    const std::size_t bound = recordBound(s.yearMonth);
-    const SaveResult saved = saveMonth(*file, month, bound, records);
+    const std::size_t bound = recordBound(month);
+    const SaveResult saved = saveMonth(*file, mm, bound, records);
     if (!replaceFileAtomically(path, saved.bytes, &why)) throw Failure(why.text());
     // A file already holding more records than its year has days leaves no room.
     if (!saved.complete)
-      throw Failure(path.string() + ": no room for month " + toUtf8(month) + " within " + std::to_string(bound) +
+      throw Failure(path.string() + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
                     " records");
   });
   return records;

@@ -10,19 +10,20 @@
 
 namespace nuvelo {
 
-// REDOZAV/YYYY.pelrin for the year of yearMonth.
-std::filesystem::path ledgerPathFor(const DiaryState& state);
+// REDOZAV/YYYY.pelrin for the year of the month.
+std::filesystem::path ledgerPathFor(const std::filesystem::path& folder, const YearMonth& month);
 
 // Records the year's file scans: the days of the year.
-std::size_t recordBound(std::u32string_view yearMonth);
+std::size_t recordBound(const YearMonth& month);
 
 // The records of the month shown, one a day, blank where the file holds none.
 // The file is created empty when missing. On failure the days stay blank.
 DayRecords loadMonthFromLedger(Diary& diary);
 
-// Writes days 1 to daysInMonth of the page over the month's block of its year
-// file, or appends the block; every other byte of the file stays. Returns the
-// records made from the page (empty when the save failed before making them).
+// Writes the month's days of the page over the month's block of its year
+// file, or appends the block; every other byte of the file stays. Only a real
+// month is written. Returns the records made from the page (empty when the
+// save failed before making them).
 DayRecords saveMonthToLedger(Diary& diary);
 
 }  // namespace nuvelo

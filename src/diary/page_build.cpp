@@ -17,14 +17,6 @@
 namespace nuvelo {
 namespace fs = std::filesystem;
 
-int countDaysOfMonth(Diary& diary) {
-  const std::u32string_view ym = diary.state.yearMonth;
-  const int days = daysInMonth(integerValueOf(leftChars(ym, 4)), integerValueOf(rightChars(ym, 2)));
-  for (int d = days + 1; d <= 31; ++d) diary.page.day(d).visible = false;
-  diary.state.daysInMonth = static_cast<std::int16_t>(days);
-  return days;
-}
-
 namespace {
 
 constexpr char32_t kBuildFailure[] = U"DB一般ｴﾗｰ GetDB_SET";
@@ -37,7 +29,7 @@ LineColour weekdayColour(int w) {
 
 // The fixed table: any of its rows labels the day, its holidays are red and
 // a holiday on a Sunday carries the red to the next day.
-void markByTable(Diary& diary, std::u32string_view ym, int d, bool noteBlank, PageDay& day, bool& carry) {
+void markByTable(Diary& diary, const YearMonth& ym, int d, bool noteBlank, PageDay& day, bool& carry) {
   SpecialDays& table = diary.state.specialDays;
   std::u32string label(16, kFullSpace);
   if (noteBlank && table.anniversaryLabel(ym, d, label, diary.messages)) day.label = fullWidthFilled(label, 16);
@@ -50,7 +42,7 @@ void markByTable(Diary& diary, std::u32string_view ym, int d, bool noteBlank, Pa
 
 // The law of the year shown: the diary's own anniversaries label first, then
 // the holiday's name; substitute and citizens' holidays are red unlabelled.
-void markByLaw(Diary& diary, std::u32string_view ym, int d, bool noteBlank, const LawHoliday* holiday, PageDay& day) {
+void markByLaw(Diary& diary, const YearMonth& ym, int d, bool noteBlank, const LawHoliday* holiday, PageDay& day) {
   std::u32string label(16, kFullSpace);
   if (noteBlank) {
     if (diary.state.specialDays.diaryAnniversaryLabel(ym, d, label, diary.messages))
@@ -61,42 +53,37 @@ void markByLaw(Diary& diary, std::u32string_view ym, int d, bool noteBlank, cons
   day.colour = holiday ? LineColour::Red : weekdayColour(day.weekday);
 }
 
-std::vector<LawHoliday> lawHolidaysIn(std::int64_t year) {
-  if (year < kFirstLawYear || year > kLastLawYear) return {};
-  return lawHolidaysOf(static_cast<int>(year));
-}
-
 void buildPage(Diary& diary) {
   DiaryState& s = diary.state;
   MonthPage& page = diary.page;
   page.builtForRealMonth = false;
-  const std::u32string ym = s.yearMonth.str();
+  if (!s.yearMonth) throw Failure("no month to show");
+  const YearMonth ym = *s.yearMonth;
   page.caption = monthCaption(ym);
-  for (int d = 29; d <= 31; ++d) page.day(d).visible = true;
-  const int days = countDaysOfMonth(diary);
+  const int days = ym.days();
+  // Lines 29 to 31 show only in a month that has them.
+  for (int d = 29; d <= 31; ++d) page.day(d).visible = d <= days;
 
   DayRecords records = loadMonthFromLedger(diary);
   s.specialDays.requestFill();
 
-  const std::int64_t y = integerValueOf(leftChars(ym, 4));
-  const std::int64_t m = integerValueOf(rightChars(ym, 2));
-  const double rate = valueOf(s.rate);
   std::int64_t minuteTotal = 0;
   bool carry = false;
   const std::vector<LawHoliday> lawYear =
-      s.options.holidays == HolidayMode::Law ? lawHolidaysIn(y) : std::vector<LawHoliday>{};
+      s.options.holidays == HolidayMode::Law ? lawHolidaysOf(ym.year()) : std::vector<LawHoliday>{};
   std::array<const LawHoliday*, 32> lawDays{};
   for (const LawHoliday& h : lawYear)
-    if (h.month == m) lawDays.at(static_cast<std::size_t>(h.day)) = &h;
+    if (h.month == ym.month()) lawDays.at(static_cast<std::size_t>(h.day)) = &h;
   for (int d = 1; d <= days; ++d) {
-    const int w = weekday(y, m, d);
-    if (w == 0) throw Failure("no weekday for " + toUtf8(ym) + " day " + std::to_string(d));
+    const int w = weekday(ym.year(), ym.month(), d);
+    if (w == 0)
+      throw Failure("no weekday for " + toUtf8(ym.yearText() + U"/" + ym.monthText()) + " day " + std::to_string(d));
     const DayRecord& rec = records[static_cast<std::size_t>(d - 1)];
     PageDay& day = page.day(d);
     day.written = true;
     day.weekday = w;
     day.minutes = rightAligned(rec.Minutes, 3);
-    day.repetitions = repetitions(valueOf(rec.Minutes), rate);
+    day.repetitions = repetitions(valueOf(rec.Minutes), s.rate);
     day.note = fullWidthFilled(rec.Note, 16);
     day.label.clear();
     const bool noteBlank = isBlankText(rec.Note.str());
@@ -106,8 +93,8 @@ void buildPage(Diary& diary) {
       markByTable(diary, ym, d, noteBlank, day, carry);
     minuteTotal += integerValueOf(day.minutes);
   }
-  writeMonthTotals(page, minuteTotal, rate);
-  page.builtForRealMonth = (m >= 1 && m <= 12);
+  writeMonthTotals(page, minuteTotal, s.rate);
+  page.builtForRealMonth = ym.isReal();
   markToday(diary);
 }
 
@@ -131,17 +118,18 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   const fs::path redozav = ledgerFolder(s.folder);
   std::error_code ec;
   if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);  // throws: the build's failure
-  s.yearMonth = U"";
+  s.yearMonth.reset();
   if (settingsFileExists(s.folder)) {
-    s.yearMonth = readSetting(s.folder, "NOWYM");
-    s.rate = readSetting(s.folder, "RIZUMU");
-    s.options = readDiaryOptions(s.folder);
-    if (!readsAsNumber(s.yearMonth)) {
+    const Settings kept = readSettings(s.folder);
+    const std::optional<YearMonth> month = kept.personal.yearMonth();
+    s.rate = kept.personal.perHour();
+    s.options = kept.options;
+    if (!month) {
       endWithBrokenSettings(diary);
       return false;
     }
     // NOWYM stays as the settings dialog saved it; only the month shown differs.
-    if (s.options.start == StartMonth::Today) s.yearMonth = yearMonthOf(diary.today());
+    s.yearMonth = s.options.start == StartMonth::Today ? YearMonth::of(diary.today()) : *month;
     return true;
   }
   if (settingsPathHoldsNoFile(s.folder)) {
@@ -171,7 +159,6 @@ bool startDiary(Diary& diary, std::optional<fs::path> folder) {
     guarded(diary.messages, kBuildFailure, [&] {
       if (findSettings(diary, folder)) buildPage(diary);
     });
-    diary.state.helpFile = diary.state.folder / "nuvelo.hlp";
   });
   return !diary.mainWindowClosed;
 }

@@ -18,20 +18,19 @@ constexpr char32_t kRecordingFailure[] = U"ｴﾗｰ lblDay_MouseDown";
 // A page that never got built for a real month holds sample or stale lines;
 // saving them would write them into the ledger as if they were days.
 bool recordable(const Diary& diary, int day) {
-  return day >= 1 && day <= 31 && diary.page.builtForRealMonth && diary.page.day(day).visible;
+  return day >= 1 && day <= 31 && diary.state.yearMonth && diary.page.builtForRealMonth && diary.page.day(day).visible;
 }
 
 // What follows the entry dialog: line and totals rewritten, month saved, encouragement.
 void recordEntry(Diary& diary, int day, const DayEntry& entry) {
-  DiaryState& s = diary.state;
+  const DiaryState& s = diary.state;
   PageDay& line = diary.page.day(day);
   line.minutes = entry.minutes;
-  line.repetitions = repetitions(valueOf(entry.minutes), valueOf(s.rate));
+  line.repetitions = repetitions(valueOf(entry.minutes), s.rate);
   line.note = entry.note;
   line.label.clear();
 
-  const int days = countDaysOfMonth(diary);
-  writeMonthTotals(diary.page, minutesOnPage(diary.page, days), valueOf(s.rate));
+  writeMonthTotals(diary.page, minutesOnPage(diary.page, s.yearMonth->days()), s.rate);
   saveMonthToLedger(diary);
 
   if (const auto message = encouragementFor(valueOf(entry.minutes)))
@@ -44,7 +43,7 @@ void pressDay(Diary& diary, int day) {
   guarded(diary.messages, kRecordingFailure, [&] {
     if (!recordable(diary, day)) return;
     PageDay& line = diary.page.day(day);
-    const EntryForm form = entryFormFor(diary.state.yearMonth, day, line);
+    const EntryForm form = entryFormFor(*diary.state.yearMonth, day, line);
     // Closed without 入力, the day keeps what its line showed; the steps
     // after the dialog run either way.
     const DayEntry entry =
@@ -60,8 +59,8 @@ bool recordFromTimer(Diary& diary) {
   timer.pause();
   const std::optional<Date> date = timer.day();
   if (!date) return false;
-  if (diary.state.yearMonth.str() != yearMonthOf(*date)) {
-    diary.state.yearMonth = yearMonthOf(*date);
+  if (!diary.state.yearMonth || !diary.state.yearMonth->holds(*date)) {
+    diary.state.yearMonth = YearMonth::of(*date);
     rebuildMonthPage(diary);
   }
   bool recorded = false;
@@ -69,7 +68,7 @@ bool recordFromTimer(Diary& diary) {
     const int day = date->day();
     if (!recordable(diary, day)) return;
     const PageDay& line = diary.page.day(day);
-    EntryForm form = entryFormFor(diary.state.yearMonth, day, line);
+    EntryForm form = entryFormFor(*diary.state.yearMonth, day, line);
     form.minutes = decimalText(timedDayMinutes(integerValueOf(line.minutes), timer.wholeMinutes()));
     // Closed without 入力 the timed minutes are still to be recorded: nothing changes.
     const std::optional<DayEntry> entry = diary.windows.askDayEntry(form, diary.messages);

@@ -6,7 +6,6 @@
 #include "text/field.h"
 
 namespace nuvelo {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,23 +26,20 @@ constexpr char32_t kRhythmOutOfRange[] =
 
 }  // namespace
 
-bool writeSettings(const fs::path& folder, const SettingsValues& values) {
-  return writeSettings(
-      folder, {{"NAME", values.name}, {"BIRTH", values.birth}, {"RIZUMU", values.rhythm}, {"NOWYM", values.yearMonth}});
-}
-
 SettingsBoxes SettingsForm::load() {
   SettingsBoxes boxes;
   guarded(diary_.messages, U"設定ﾌｫｰﾑﾛｰﾄﾞｴﾗｰ Form_Load", [&] {
     DiaryState& s = diary_.state;
-    name_ = readSetting(s.folder, "NAME");
-    date_ = readSetting(s.folder, "BIRTH");
-    s.rate = readSetting(s.folder, "RIZUMU");
+    const PersonalSettings kept = readSettings(s.folder).personal;
+    name_ = kept.name;
+    date_ = kept.birth;
+    s.rate = kept.perHour();
     boxes.name = trim(name_.str());
-    boxes.rhythm = trim(s.rate.str());
-    const std::u32string& cym = s.yearMonth.str();
-    boxes.year = trim(leftChars(cym, 4));
-    const std::int64_t month = integerValueOf(rightChars(cym, 2));
+    boxes.rhythm = trim(kept.rate.str());
+    // None on a first run: the boxes start empty.
+    if (!s.yearMonth) return;
+    boxes.year = s.yearMonth->yearText();
+    const int month = s.yearMonth->month();
     boxes.month = month == 0 ? std::u32string() : decimalText(month);
   });
   return boxes;
@@ -79,20 +75,21 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
   const std::int64_t rate = integerValueOf(boxes.rhythm);
   if (rate < kLeastRhythm || rate > kMostRhythm) return refuse(kRhythmOutOfRange);
 
-  SettingsValues values;
-  values.rhythm = decimalText(rate);
+  PersonalSettings values;
+  values.rate = decimalText(rate);
   name_ = fullWidthFilled(name_.str(), 12);
-  values.name = name_.str();
+  values.name = name_;
   date_ = kBirth;
-  values.birth = date_.str();
-  values.yearMonth = zeroPadded(year, 4) + zeroPadded(month, 2);
+  values.birth = date_;
+  const YearMonth shown(static_cast<int>(year), static_cast<int>(month));
+  values.month = shown.settingText();
 
   // Rhythm and CurrentYearMonth take the new values only once the file holds
   // them, so a failed write leaves memory and file agreeing on the old ones.
-  if (!writeSettings(s.folder, values))
+  if (!writePersonalSettings(s.folder, values))
     throw Failure(settingsPath(s.folder).string() + ": cannot write: " + systemErrorText());
-  s.rate = values.rhythm;
-  s.yearMonth = values.yearMonth;
+  s.rate = values.perHour();
+  s.yearMonth = shown;
   return SettingsStep::Close;
 }
 

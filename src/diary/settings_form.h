@@ -2,7 +2,6 @@
 // frm設定 without its window: the prefill at each opening, the checks and the
 // save of 設定, and ｷｬﾝｾﾙ. The dialog only moves texts between these and its boxes.
 
-#include <filesystem>
 #include <string>
 
 #include "diary/diary.h"
@@ -18,19 +17,6 @@ struct SettingsBoxes {
   std::u32string rhythm;  // txtリズム
 };
 
-// The values one save writes to NUVELO.INI.
-struct SettingsValues {
-  std::u32string name;       // NAME, 12 characters filled with full-width spaces
-  std::u32string birth;      // BIRTH
-  std::u32string rhythm;     // RIZUMU
-  std::u32string yearMonth;  // NOWYM
-};
-
-// Sets NAME, BIRTH, RIZUMU and NOWYM of section PERN in one replacement of the
-// file: the bytes equal four single-key writes in that order, but a failure
-// leaves the file exactly as it was instead of some keys new and some old.
-bool writeSettings(const std::filesystem::path& folder, const SettingsValues& values);
-
 // What a press of 設定 does with the dialog.
 enum class SettingsStep { StayOpen, Close };
 
@@ -38,12 +24,15 @@ class SettingsForm {
  public:
   explicit SettingsForm(Diary& diary) : diary_(diary) {}
 
-  // The load: re-reads NAME, BIRTH and RIZUMU (the rate follows the file from
-  // here, even when the dialog is then cancelled) and returns the boxes' texts.
+  // The load: re-reads [PERN] (the rate follows the file from here, even when
+  // the dialog is then cancelled) and returns the boxes' texts: the name and the
+  // rate as kept, the year and month of the month shown.
   // A failure shows "設定ﾌｫｰﾑﾛｰﾄﾞｴﾗｰ Form_Load" and returns the boxes filled so far.
   SettingsBoxes load();
 
-  // 設定 (cmd設定(0)): checks and writes. A save that fails a check shows its
+  // 設定 (cmd設定(0)): checks and writes the four [PERN] keys in one
+  // replacement of the file, so a failure leaves the file exactly as it was
+  // instead of some keys new and some old. A save that fails a check shows its
   // warning and keeps the dialog open; a failed write shows "設定ｴﾗｰ cmd設定".
   SettingsStep save(const SettingsBoxes& boxes);
 

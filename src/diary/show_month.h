@@ -9,7 +9,7 @@ namespace nuvelo {
 // written. A month outside 1-12 or a year outside the diary's years is ignored.
 void showMonth(Diary& diary, int year, int month);
 
-// The year of the month shown, or nothing when yearMonth holds no such year.
+// The year of the month shown, or nothing when no month of the diary's years is shown.
 std::optional<int> shownYear(const Diary& diary);
 
 }  // namespace nuvelo

@@ -8,6 +8,23 @@ namespace nuvelo {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The sections and keys, the one place that names them.
+constexpr char kPern[] = "PERN";
+constexpr char kName[] = "NAME";
+constexpr char kBirth[] = "BIRTH";
+constexpr char kRate[] = "RIZUMU";
+constexpr char kMonth[] = "NOWYM";
+
+constexpr char kOptions[] = "NUVELO";
+constexpr char kHolidays[] = "HOLIDAYS";
+constexpr char kStart[] = "START";
+
+constexpr char kGoal[] = "GOAL";
+constexpr char kTarget[] = "TARGET";
+constexpr char kFrom[] = "FROM";
+constexpr char kUntil[] = "UNTIL";
+
 constexpr std::size_t kValueLimit = 255;  // bytes, as a 256-byte buffer leaves
 
 // Cuts to at most `limit` bytes without splitting a double-byte character.
@@ -23,6 +40,61 @@ std::string cutBytes(const std::string& s, std::size_t limit) {
   }
   return s.substr(0, i);
 }
+
+// The file as read once; a missing or unreadable file is an empty document.
+class SettingsDocument {
+ public:
+  explicit SettingsDocument(const fs::path& appFolder)
+      : doc_(readWholeFile(settingsPath(appFolder)).value_or(std::string())) {}
+
+  std::u32string value(std::string_view section, std::string_view key) const {
+    const auto v = doc_.value(section, key);
+    return v ? sjis::decode(cutBytes(*v, kValueLimit)) : std::u32string();
+  }
+
+ private:
+  ini::Document doc_;
+};
+
+PersonalSettings personalSettingsOf(const SettingsDocument& doc) {
+  PersonalSettings p;
+  p.name = doc.value(kPern, kName);
+  p.birth = doc.value(kPern, kBirth);
+  p.rate = doc.value(kPern, kRate);
+  p.month = doc.value(kPern, kMonth);
+  return p;
+}
+
+DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
+  DiaryOptions o;
+  if (doc.value(kOptions, kHolidays) == U"LAW") o.holidays = HolidayMode::Law;
+  if (doc.value(kOptions, kStart) == U"TODAY") o.start = StartMonth::Today;
+  return o;
+}
+
+GoalTexts goalTextsOf(const SettingsDocument& doc) {
+  return {doc.value(kGoal, kTarget), doc.value(kGoal, kFrom), doc.value(kGoal, kUntil)};
+}
+
+enum class MissingFile { Start, Refuse };
+
+bool writeInto(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings,
+               MissingFile missing) {
+  const fs::path path = settingsPath(appFolder);
+  std::error_code ec;
+  std::string old;
+  if (fs::exists(path, ec)) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) return false;
+    old = *bytes;
+  } else if (missing == MissingFile::Refuse) {
+    return false;
+  }
+  ini::Document doc(old);
+  for (const Setting& s : settings) doc.set(section, s.key, sjis::encode(s.value));
+  return replaceFileAtomically(path, doc.bytes());
+}
+
 }  // namespace
 
 fs::path settingsPath(const fs::path& appFolder) { return appFolder / kSettingsFileName; }
@@ -33,58 +105,46 @@ bool settingsFileExists(const fs::path& appFolder) {
   return fs::is_regular_file(settingsPath(appFolder), ec);
 }
 
-std::vector<std::u32string> readSettingsIn(const fs::path& appFolder, std::string_view section,
-                                           std::initializer_list<std::string_view> keys) {
-  const auto bytes = readWholeFile(settingsPath(appFolder));
-  const ini::Document doc(bytes.value_or(std::string()));
-  std::vector<std::u32string> values;
-  values.reserve(keys.size());
-  for (const std::string_view key : keys) {
-    const auto v = doc.value(section, key);
-    values.push_back(v ? sjis::decode(cutBytes(*v, kValueLimit)) : std::u32string());
-  }
-  return values;
+Settings readSettings(const fs::path& appFolder) {
+  const SettingsDocument doc(appFolder);
+  return {personalSettingsOf(doc), diaryOptionsOf(doc), goalTextsOf(doc)};
+}
+
+bool writePersonalSettings(const fs::path& appFolder, const PersonalSettings& values) {
+  return writeInto(appFolder, kPern,
+                   {{kName, values.name}, {kBirth, values.birth}, {kRate, values.rate}, {kMonth, values.month}},
+                   MissingFile::Start);
+}
+
+bool writeHolidayMode(const fs::path& appFolder, HolidayMode mode) {
+  return writeInto(appFolder, kOptions, {{kHolidays, mode == HolidayMode::Law ? U"LAW" : U"TABLE"}},
+                   MissingFile::Refuse);
+}
+
+bool writeStartMonth(const fs::path& appFolder, StartMonth start) {
+  return writeInto(appFolder, kOptions, {{kStart, start == StartMonth::Today ? U"TODAY" : U"SETTING"}},
+                   MissingFile::Refuse);
+}
+
+bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {
+  return writeInto(appFolder, kGoal, {{kTarget, goal.target}, {kFrom, goal.from}, {kUntil, goal.until}},
+                   MissingFile::Refuse);
 }
 
 std::u32string readSettingIn(const fs::path& appFolder, std::string_view section, std::string_view key) {
-  return readSettingsIn(appFolder, section, {key}).front();
+  return SettingsDocument(appFolder).value(section, key);
 }
 
 std::u32string readSetting(const fs::path& appFolder, std::string_view key) {
-  return readSettingIn(appFolder, kSettingsSection, key);
-}
-
-namespace {
-
-bool writeInto(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings,
-               bool mayCreate) {
-  const fs::path path = settingsPath(appFolder);
-  std::error_code ec;
-  std::string old;
-  if (fs::exists(path, ec)) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) return false;
-    old = *bytes;
-  } else if (!mayCreate) {
-    return false;
-  }
-  ini::Document doc(old);
-  for (const Setting& s : settings) doc.set(section, s.key, sjis::encode(s.value));
-  return replaceFileAtomically(path, doc.bytes());
-}
-
-}  // namespace
-
-bool writeSettings(const fs::path& appFolder, std::initializer_list<Setting> settings) {
-  return writeInto(appFolder, kSettingsSection, settings, true);
-}
-
-bool writeSettingsIn(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings) {
-  return writeInto(appFolder, section, settings, false);
+  return readSettingIn(appFolder, kPern, key);
 }
 
 bool writeSetting(const fs::path& appFolder, std::string_view key, std::u32string_view value) {
-  return writeSettings(appFolder, {{key, value}});
+  return writeInto(appFolder, kPern, {{key, value}}, MissingFile::Start);
+}
+
+bool writeSettingsIn(const fs::path& appFolder, std::string_view section, std::initializer_list<Setting> settings) {
+  return writeInto(appFolder, section, settings, MissingFile::Refuse);
 }
 
 }  // namespace nuvelo

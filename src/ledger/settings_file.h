@@ -1,49 +1,99 @@
 #pragma once
-// NUVELO.INI beside the ledger folder, in Shift_JIS: section "PERN" with the
-// keys "NAME", "BIRTH", "RIZUMU" and "NOWYM", and the diary's own sections
-// (for example "NUVELO" and "GOAL") for what came later.
+// NUVELO.INI beside the ledger folder, in Shift_JIS: section [PERN] as the
+// older program keeps it (the user's name, a date, the rate and the month to
+// open at), and the diary's own sections for what came later: [NUVELO] (its
+// options) and [GOAL] (the campaign goal). Each section has one reader and one
+// writer here, and only this file's source names their keys.
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "calendar/year_month.h"
+#include "text/text.h"
 
 namespace nuvelo {
 
 inline constexpr char kSettingsFileName[] = "NUVELO.INI";
-inline constexpr char kSettingsSection[] = "PERN";
 
 std::filesystem::path settingsPath(const std::filesystem::path& appFolder);
 
 // Whether a file of exactly that path exists.
 bool settingsFileExists(const std::filesystem::path& appFolder);
 
-// The key's value in section PERN, at most 255 bytes of it; empty text when the
-// file, the section or the key is missing. Never creates or changes the file.
+// [PERN], as the older program keeps it. Every value lands in a field of its
+// width, cut or filled with half-width spaces; the diary works with the
+// readings below, which are made here and nowhere else.
+struct PersonalSettings {
+  FixedText<12> name;   // the user's name, filled with full-width spaces
+  FixedText<10> birth;  // a date nothing depends on
+  FixedText<4> rate;    // repetitions per hour
+  FixedText<6> month;   // YYYYMM, the month to open at
+
+  // The rate's value, as every count of repetitions uses it (0 when blank).
+  double perHour() const { return valueOf(rate); }
+  // The month as the start-up reads it; nothing when it does not read as a
+  // number, which makes the file a broken one.
+  std::optional<YearMonth> yearMonth() const { return YearMonth::fromSetting(month); }
+};
+
+// [NUVELO]. A missing section, key or any other value is the first choice of each.
+enum class HolidayMode { Table, Law };     // HOLIDAYS=TABLE / LAW
+enum class StartMonth { Setting, Today };  // START=SETTING / TODAY
+struct DiaryOptions {
+  HolidayMode holidays = HolidayMode::Table;
+  StartMonth start = StartMonth::Setting;
+  bool operator==(const DiaryOptions&) const = default;
+};
+
+// [GOAL]: target, start day and end day as kept (the goal's own rules read them).
+struct GoalTexts {
+  std::u32string target;
+  std::u32string from;
+  std::u32string until;
+  bool operator==(const GoalTexts&) const = default;
+};
+
+struct Settings {
+  PersonalSettings personal;
+  DiaryOptions options;
+  GoalTexts goal;
+};
+
+// Every section from one read of the file; what the file, a section or a key
+// lacks reads as empty text. Never creates or changes the file.
+Settings readSettings(const std::filesystem::path& appFolder);
+
+// The writers change only their own keys; every other line keeps its bytes,
+// and the file is replaced atomically: false when the write failed, and the
+// file is then as it was.
+//
+// The four [PERN] keys in one replacement, in the order name, birth, rate,
+// month: the same bytes as four single-key writes, but a failure leaves every
+// key as it was. Creates file and section when missing.
+bool writePersonalSettings(const std::filesystem::path& appFolder, const PersonalSettings& values);
+
+// The diary's own sections are written only into a settings file that exists:
+// what a later feature keeps never starts a settings file, which would skip the
+// first run. [NUVELO] one key at a time, as the menu changes them.
+bool writeHolidayMode(const std::filesystem::path& appFolder, HolidayMode mode);
+bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
+// All three [GOAL] keys; empty texts keep the keys with empty values.
+bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
+
+// One key, for tools and tests that look at a single line. A value is read as
+// at most 255 bytes; `readSetting` and `writeSetting` are of [PERN], and
+// `writeSetting` creates file and section when missing, as the older program's
+// profile calls did. `writeSettingsIn` writes only into a file that exists.
 std::u32string readSetting(const std::filesystem::path& appFolder, std::string_view key);
-
-// Sets one key of section PERN, creating file and section when missing; every
-// other line keeps its bytes. The file is replaced atomically; false when the
-// write failed, and the file is then as it was.
 bool writeSetting(const std::filesystem::path& appFolder, std::string_view key, std::u32string_view value);
-
+std::u32string readSettingIn(const std::filesystem::path& appFolder, std::string_view section, std::string_view key);
 struct Setting {
   std::string_view key;
   std::u32string_view value;
 };
-// Several keys in one replacement, in order: the same bytes as one writeSetting
-// after another, but a failure leaves every key as it was.
-bool writeSettings(const std::filesystem::path& appFolder, std::initializer_list<Setting> settings);
-
-// The same for any other section. `readSettingIn` never creates or changes the
-// file. `writeSettingsIn` writes only into a settings file that exists (false
-// when there is none): what a later feature keeps never starts a settings
-// file, which would skip the first run. The [PERN] lines keep their bytes.
-std::u32string readSettingIn(const std::filesystem::path& appFolder, std::string_view section, std::string_view key);
-// Several keys of one section from one read of the file, in the order asked.
-std::vector<std::u32string> readSettingsIn(const std::filesystem::path& appFolder, std::string_view section,
-                                           std::initializer_list<std::string_view> keys);
 bool writeSettingsIn(const std::filesystem::path& appFolder, std::string_view section,
                      std::initializer_list<Setting> settings);
 

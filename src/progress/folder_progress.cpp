@@ -2,11 +2,10 @@
 
 #include "ledger/settings_file.h"
 #include "progress/goal_settings.h"
-#include "text/text.h"
 
 namespace nuvelo {
 
-double keptRate(const std::filesystem::path& folder) { return valueOf(FixedText<4>(readSetting(folder, "RIZUMU"))); }
+double keptRate(const std::filesystem::path& folder) { return readSettings(folder).personal.perHour(); }
 
 ProgressFigures folderProgress(const std::filesystem::path& folder, double rate, Date today, std::optional<int> year) {
   const LedgerHistory history = loadLedgerHistory(folder);

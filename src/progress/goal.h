@@ -1,6 +1,6 @@
 #pragma once
 // A campaign goal: a number of 遍 to reach from a start day, optionally by an
-// end day. Kept as three texts (target, from, until); this reads and checks them.
+// end day. Kept as three texts (GoalTexts: target, from, until); this reads and checks them.
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calendar/civil_date.h"
+#include "ledger/settings_file.h"
 
 namespace nuvelo {
 
@@ -46,11 +47,6 @@ struct GoalReading {
 GoalReading readGoal(std::u32string_view target, std::u32string_view from, std::u32string_view until);
 
 // The texts a goal is kept as: target in decimal, dates YYYY/MM/DD, no end day empty.
-struct GoalTexts {
-  std::u32string target;
-  std::u32string from;
-  std::u32string until;
-};
 GoalTexts goalTexts(const Goal& goal);
 
 }  // namespace nuvelo

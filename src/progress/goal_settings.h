@@ -1,18 +1,13 @@
 #pragma once
-// The campaign goal as NUVELO.INI keeps it: section [GOAL], keys TARGET, FROM
-// and UNTIL, dates YYYY/MM/DD. Written through the one settings writer, only
-// into a settings file that exists; the [PERN] lines keep their bytes.
+// The campaign goal as NUVELO.INI keeps it in [GOAL]: read and checked, or
+// written, through that section's reader and writer; only into a settings
+// file that exists.
 
 #include <filesystem>
 
 #include "progress/goal.h"
 
 namespace nuvelo {
-
-inline constexpr char kGoalSection[] = "GOAL";
-
-// The three texts as kept; all empty when the file, the section or a key is missing.
-GoalTexts readGoalTexts(const std::filesystem::path& folder);
 
 // readGoal over the kept texts: no goal when they are blank or fail the checks.
 GoalReading readKeptGoal(const std::filesystem::path& folder);

@@ -8,12 +8,11 @@
 #include <cstdio>
 
 #include "calendar/calendar_math.h"
+#include "diary/campaign_goal.h"
 #include "diary/show_month.h"
-#include "ledger/settings_file.h"
 #include "progress/goal_settings.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
-#include "report/failure.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 
@@ -21,7 +20,6 @@ namespace nuvelo::ui {
 
 namespace {
 
-constexpr char32_t kGoalWriteFailure[] = U"目標の保存ｴﾗｰ";
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -200,8 +198,7 @@ void ProgressWindow::setYear(int year) {
 void ProgressWindow::refresh() {
   try {
     if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
-    figures_ = computeProgress(*history_, valueOf(diary_.state.rate), diary_.today(),
-                               readKeptGoal(diary_.state.folder).goal, year_);
+    figures_ = computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
     status_->hide();
   } catch (const std::exception& e) {
     // Shown in the window rather than in a box: the view follows every recording of the diary.
@@ -288,35 +285,22 @@ void ProgressWindow::render() {
 }
 
 void ProgressWindow::fillGoalForm() {
-  const GoalReading read = readKeptGoal(diary_.state.folder);
-  const GoalTexts texts = read.goal ? goalTexts(*read.goal) : GoalTexts{};
+  const GoalTexts texts = keptGoalTexts(diary_);
   txtTarget_->setText(toQString(texts.target));
   txtFrom_->setText(toQString(texts.from));
   txtUntil_->setText(toQString(texts.until));
 }
 
 void ProgressWindow::setGoal() {
-  const std::u32string target = fromQString(txtTarget_->text());
-  const std::u32string from = fromQString(txtFrom_->text());
-  const std::u32string until = fromQString(txtUntil_->text());
-  if (const auto warning = goalWarning(target, from, until)) {
-    diary_.messages.show(MessageKind::Warning, *warning);
+  if (!nuvelo::setGoal(diary_, fromQString(txtTarget_->text()), fromQString(txtFrom_->text()),
+                       fromQString(txtUntil_->text())))
     return;
-  }
-  const GoalReading read = readGoal(target, from, until);
-  guarded(diary_.messages, kGoalWriteFailure, [&] {
-    if (!writeGoal(diary_.state.folder, *read.goal))
-      throw Failure(settingsPath(diary_.state.folder).string() + ": the goal could not be written");
-  });
   fillGoalForm();
   refresh();
 }
 
 void ProgressWindow::clearGoal() {
-  guarded(diary_.messages, kGoalWriteFailure, [&] {
-    if (!nuvelo::clearGoal(diary_.state.folder))
-      throw Failure(settingsPath(diary_.state.folder).string() + ": the goal could not be cleared");
-  });
+  nuvelo::clearGoal(diary_);
   fillGoalForm();
   refresh();
 }

@@ -17,6 +17,7 @@
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ using nuvelo::ui::FrmMain;
 
 namespace {
 
-const std::string kPern = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=202701\r\n";
+const std::string kPern = nuvelo::testing::settingsFileBytes({.month = U"202701"});
 
 std::string fileBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -448,8 +448,8 @@ void FrmMainTest::timeButtonsRebuildPage() {
   FakeWindows shell;
   Diary diary(messages, shell);
   diary.state.folder = folder.path();
-  diary.state.yearMonth = nuvelo::ui::fromQString(start);
-  diary.state.rate = U"3000";
+  diary.state.yearMonth = nuvelo::YearMonth::fromSetting(nuvelo::ui::fromQString(start));
+  diary.state.rate = 3000;
   nuvelo::rebuildMonthPage(diary);
   FrmMain w(diary);
   nuvelo::ui::connectToDiary(w, diary);  // the diary's own use cases

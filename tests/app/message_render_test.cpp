@@ -52,8 +52,8 @@ class MessageRenderTest : public QObject {
     testing::FakeWindows shell;
     Diary diary(messages, shell);
     diary.state.folder = folder.path();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = U"199812";
+    diary.state.rate = 3000;
+    diary.state.yearMonth = nuvelo::YearMonth(1998, 12);
     rebuildMonthPage(diary);
     shell.onEntry = [](const EntryForm&, Messages&) {
       return std::optional<DayEntry>(DayEntry{U"120", std::u32string(16, kFullSpace)});

@@ -21,6 +21,7 @@
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -45,7 +46,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 struct DiaryFolder {
   TempFolder tmp;
   DiaryFolder() {
-    writeFile(tmp.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+    nuvelo::testing::writeSettingsFile(tmp.path());
     fs::create_directory(tmp.path() / "REDOZAV");
   }
   const fs::path& path() const { return tmp.path(); }

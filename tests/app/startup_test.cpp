@@ -12,10 +12,10 @@
 
 #include "app/qt_windows.h"
 #include "app/startup.h"
-#include "ledger/settings_file.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -77,16 +77,21 @@ class StartupTest : public QObject {
 };
 
 void StartupTest::brokenSettingsEndWithoutWindow_data() {
-  QTest::addColumn<QByteArray>("ini");
-  QTest::newRow("letters") << QByteArray("[PERN]\r\nRIZUMU=3000\r\nNOWYM=abc\r\n");
-  QTest::newRow("empty") << QByteArray("[PERN]\r\nRIZUMU=3000\r\nNOWYM=\r\n");
-  QTest::newRow("missing") << QByteArray("[PERN]\r\nRIZUMU=3000\r\n");
+  QTest::addColumn<QString>("month");
+  QTest::addColumn<bool>("present");
+  QTest::newRow("letters") << QStringLiteral("abc") << true;
+  QTest::newRow("empty") << QString() << true;
+  QTest::newRow("missing") << QString() << false;
 }
 
 void StartupTest::brokenSettingsEndWithoutWindow() {
-  QFETCH(QByteArray, ini);
+  QFETCH(QString, month);
+  QFETCH(bool, present);
   TempFolder folder(true);
-  writeFile(folder.path() / "NUVELO.INI", ini.toStdString());
+  nuvelo::testing::SettingsText settings;
+  settings.month = present ? std::optional(nuvelo::ui::fromQString(month)) : std::nullopt;
+  nuvelo::testing::writeSettingsFile(folder.path(), settings);
+  const QByteArray ini = QByteArray::fromStdString(nuvelo::testing::settingsFileBytes(settings));
   Start s;
   s.run();
   QVERIFY(!s.window);
@@ -119,7 +124,7 @@ void StartupTest::startsOnSettingsMonth() {
   QFETCH(QString, caption);
   QFETCH(int, days);
   TempFolder folder(true);
-  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=" + month.toStdString() + "\r\n");
+  nuvelo::testing::writeSettingsFile(folder.path(), {.month = nuvelo::ui::fromQString(month)});
   Start s;
   s.run();
   QVERIFY(s.window);
@@ -133,7 +138,7 @@ void StartupTest::startsOnSettingsMonth() {
 
 void StartupTest::anotherFolderIsFirstRun() {
   TempFolder home;
-  writeFile(home.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  nuvelo::testing::writeSettingsFile(home.path());
   TempFolder elsewhere(true);
   Start s;
   bool windowDuringDialog = true;
@@ -157,10 +162,9 @@ void StartupTest::firstRunSavedShowsWelcomeBeforeWindow() {
   TempFolder folder(true);
   Start s;
   s.shell.onSettings = [&](Diary& d) {
-    nuvelo::writeSetting(d.state.folder, "RIZUMU", U"3000");
-    nuvelo::writeSetting(d.state.folder, "NOWYM", U"199812");
-    d.state.yearMonth = U"199812";
-    d.state.rate = U"3000";
+    nuvelo::testing::writeSettingsFile(d.state.folder);
+    d.state.yearMonth = nuvelo::YearMonth(1998, 12);
+    d.state.rate = 3000;
     return nuvelo::SettingsResult::Saved;
   };
   s.run();
@@ -175,7 +179,7 @@ void StartupTest::firstRunSavedShowsWelcomeBeforeWindow() {
 
 void StartupTest::shellTakesTheWindow() {
   TempFolder folder(true);
-  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  nuvelo::testing::writeSettingsFile(folder.path());
   WatchedMessages messages;
   nuvelo::ui::QtWindows shell;
   Diary diary(messages, shell);
@@ -188,7 +192,7 @@ void StartupTest::shellTakesTheWindow() {
 
 void StartupTest::closingWindowEndsProgram() {
   TempFolder folder(true);
-  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=199812\r\n");
+  nuvelo::testing::writeSettingsFile(folder.path());
   Start s;
   s.run();
   QVERIFY(s.window);
@@ -213,8 +217,8 @@ void StartupTest::welcomeBoxDoesNotEndProgram() {
   FakeWindows shell;
   Diary diary(messages, shell);
   shell.onSettings = [&](Diary& d) {
-    d.state.yearMonth = U"199812";
-    d.state.rate = U"3000";
+    d.state.yearMonth = nuvelo::YearMonth(1998, 12);
+    d.state.rate = 3000;
     return nuvelo::SettingsResult::Saved;
   };
   QString boxText;
@@ -243,20 +247,20 @@ void StartupTest::welcomeBoxDoesNotEndProgram() {
 }
 
 void StartupTest::failedStartShowsNoInventedFigures_data() {
-  QTest::addColumn<QByteArray>("nowym");
+  QTest::addColumn<QString>("nowym");
   QTest::addColumn<bool>("redozavIsAFile");
   QTest::addColumn<QString>("caption");
-  QTest::newRow("month 99") << QByteArray("999999") << false << QStringLiteral("9999年99月度");
-  QTest::newRow("REDOZAV a file") << QByteArray("199812") << true << QString();
+  QTest::newRow("month 99") << QStringLiteral("999999") << false << QStringLiteral("9999年99月度");
+  QTest::newRow("REDOZAV a file") << QStringLiteral("199812") << true << QString();
 }
 
 // The page build failed: the message, then a window without a figure the user never recorded.
 void StartupTest::failedStartShowsNoInventedFigures() {
-  QFETCH(QByteArray, nowym);
+  QFETCH(QString, nowym);
   QFETCH(bool, redozavIsAFile);
   QFETCH(QString, caption);
   TempFolder folder(true);
-  writeFile(folder.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\nNOWYM=" + nowym.toStdString() + "\r\n");
+  nuvelo::testing::writeSettingsFile(folder.path(), {.month = nuvelo::ui::fromQString(nowym)});
   if (redozavIsAFile) writeFile(folder.path() / "REDOZAV", "x");
   Start s;
   s.run();

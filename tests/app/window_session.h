@@ -16,11 +16,13 @@
 #include "app/qt_windows.h"
 #include "diary/day_entry.h"
 #include "diary/diary.h"
+#include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "support/fake_clock.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -28,7 +30,7 @@ namespace nuvelo::testing {
 
 inline Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d).value(); }
 
-inline const std::string kSettings = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
+inline const std::string kSettings = settingsFileBytes({});
 
 // The messages and windows a session is connected to: only the program's own
 // boxes and dialogs draw the page before they open.
@@ -49,11 +51,11 @@ struct BasicSession {
   std::unique_ptr<ui::FrmMain> window;
 
   explicit BasicSession(const char32_t* yearMonth, Date fixedToday = ymd(1998, 12, 20)) : today(fixedToday) {
-    std::filesystem::create_directory(folder.path() / "REDOZAV");
+    std::filesystem::create_directory(ledgerFolder(folder.path()));
     replaceFileAtomically(settingsPath(folder.path()), kSettings);
     diary.state.folder = folder.path();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = yearMonth;
+    diary.state.rate = 3000;
+    diary.state.yearMonth = YearMonth::fromSetting(yearMonth);
     diary.today = [this] { return today; };
     diary.timer = ChantingTimer(clock);
     rebuildMonthPage(diary);

@@ -3,6 +3,7 @@
 // against chosen days whose holiday and name are known from the laws.
 
 #include "calendar/holiday_law.h"
+#include "calendar/calendar_math.h"
 
 #include <gtest/gtest.h>
 
@@ -314,7 +315,7 @@ TEST(HolidayLaw, OnlyTheYearsOfTheDiary) {
 // The page build marks each holiday by its day of the month: every one listed
 // is a real date of its year, once, in date order.
 TEST(HolidayLaw, EveryListedDayIsARealDateInOrder) {
-  for (int year = kFirstLawYear; year <= kLastLawYear; ++year) {
+  for (int year = kFirstDiaryYear; year <= kLastDiaryYear; ++year) {
     SCOPED_TRACE(year);
     std::optional<chr::sys_days> previous;
     for (const LawHoliday& h : lawHolidaysOf(year)) {

@@ -32,6 +32,9 @@ std::u32string padded(std::u32string_view label) {
   return std::u32string(label) + std::u32string(16 - label.size(), kFullSpace);
 }
 
+// The month as NOWYM spells it, as the page build passes it on.
+YearMonth ym(std::u32string_view yearMonth) { return YearMonth::fromSetting(yearMonth).value(); }
+
 std::u32string springKey(EquinoxDays d) { return U"03" + decimalText(d.spring); }
 std::u32string autumnKey(EquinoxDays d) { return U"09" + decimalText(d.autumn); }
 
@@ -63,18 +66,18 @@ TEST(EquinoxRule, EveryYearReachesTheTablesAsFourCharacterKeys) {
     const EquinoxDays e = equinoxDays(static_cast<std::int16_t>(y));
     days.requestFill();
     std::u32string label(16, kFullSpace);
-    ASSERT_TRUE(days.anniversaryLabel(year + U"03", e.spring, label, messages));
+    ASSERT_TRUE(days.anniversaryLabel(ym(year + U"03"), e.spring, label, messages));
     EXPECT_EQ(trim(label), U"春分の日");
-    ASSERT_TRUE(days.anniversaryLabel(year + U"09", e.autumn, label, messages));
+    ASSERT_TRUE(days.anniversaryLabel(ym(year + U"09"), e.autumn, label, messages));
     EXPECT_EQ(trim(label), U"秋分の日");
     EXPECT_EQ(days.table()[SpecialDays::kSpringRow - 1].key, springKey(e));
     EXPECT_EQ(days.table()[SpecialDays::kAutumnRow - 1].key, autumnKey(e));
 
     int mark = -1;
     for (int d = 19; d <= 25; ++d) {
-      mark = days.isNationalHoliday(year + U"03", d, messages) ? 1 : 0;
+      mark = days.isNationalHoliday(ym(year + U"03"), d, messages) ? 1 : 0;
       EXPECT_EQ(mark, d == e.spring ? 1 : 0) << "March " << d;
-      mark = days.isNationalHoliday(year + U"09", d, messages) ? 1 : 0;
+      mark = days.isNationalHoliday(ym(year + U"09"), d, messages) ? 1 : 0;
       EXPECT_EQ(mark, d == e.autumn ? 1 : 0) << "September " << d;
     }
   }
@@ -86,7 +89,7 @@ TEST(SpecialDayLabels, FitTheNoteColumnAndSurviveTheLedgerFile) {
   RecordedMessages messages;
   days.requestFill();
   std::u32string label;
-  days.anniversaryLabel(U"199901", 1, label, messages);
+  days.anniversaryLabel(ym(U"199901"), 1, label, messages);
   for (int r = 0; r < SpecialDays::kTableRows; ++r) {
     SCOPED_TRACE(r + 1);
     const std::u32string& text = days.table()[static_cast<std::size_t>(r)].label;
@@ -119,7 +122,7 @@ TEST_P(Lookups, LabelAndHolidayMark) {
   RecordedMessages messages;
   days.requestFill();
   std::u32string label = U"untouched";
-  const bool found = days.anniversaryLabel(c.yearMonth, c.day, label, messages);
+  const bool found = days.anniversaryLabel(ym(c.yearMonth), c.day, label, messages);
   if (c.label) {
     ASSERT_TRUE(found);
     EXPECT_EQ(label.size(), 16u);
@@ -128,7 +131,7 @@ TEST_P(Lookups, LabelAndHolidayMark) {
     EXPECT_FALSE(found);
     EXPECT_EQ(label, U"untouched");
   }
-  const int mark = days.isNationalHoliday(c.yearMonth, c.day, messages) ? 1 : 0;
+  const int mark = days.isNationalHoliday(ym(c.yearMonth), c.day, messages) ? 1 : 0;
   EXPECT_EQ(mark, c.holiday);
   EXPECT_TRUE(messages.entries.empty());
 }
@@ -160,7 +163,7 @@ TEST(SpecialDayTable, FilledByTheFirstLookupAfterARequest) {
   RecordedMessages messages;
   EXPECT_EQ(days.tableState(), 0);
   int mark = 0;
-  mark = days.isNationalHoliday(U"199905", 3, messages) ? 1 : 0;
+  mark = days.isNationalHoliday(ym(U"199905"), 3, messages) ? 1 : 0;
   EXPECT_EQ(mark, 1);
   EXPECT_EQ(days.tableState(), 0) << "the holiday list needs no fill";
   EXPECT_TRUE(days.table()[0].label.empty());
@@ -168,7 +171,7 @@ TEST(SpecialDayTable, FilledByTheFirstLookupAfterARequest) {
   days.requestFill();
   EXPECT_EQ(days.tableState(), 1);
   std::u32string label;
-  EXPECT_TRUE(days.anniversaryLabel(U"199905", 3, label, messages));
+  EXPECT_TRUE(days.anniversaryLabel(ym(U"199905"), 3, label, messages));
   EXPECT_EQ(days.tableState(), 2);
   EXPECT_EQ(days.table()[0].key, U"0101");
   EXPECT_EQ(days.table()[SpecialDays::kTableRows - 1].label, U"天皇誕生日");
@@ -180,9 +183,9 @@ TEST(SpecialDayTable, LookupBeforeAnyFillFindsNothing) {
   SpecialDays days;
   RecordedMessages messages;
   std::u32string label = U"as it was";
-  EXPECT_FALSE(days.anniversaryLabel(U"199903", 21, label, messages));
-  EXPECT_FALSE(days.anniversaryLabel(U"199909", 23, label, messages));
-  EXPECT_FALSE(days.anniversaryLabel(U"199901", 1, label, messages));
+  EXPECT_FALSE(days.anniversaryLabel(ym(U"199903"), 21, label, messages));
+  EXPECT_FALSE(days.anniversaryLabel(ym(U"199909"), 23, label, messages));
+  EXPECT_FALSE(days.anniversaryLabel(ym(U"199901"), 1, label, messages));
   EXPECT_EQ(label, U"as it was");
   // The rule did run; only the missing label keeps the row from matching.
   EXPECT_EQ(days.table()[SpecialDays::kSpringRow - 1].key, U"0321");
@@ -200,9 +203,9 @@ TEST(SpecialDayTable, RefillKeepsTheEquinoxKeys) {
     SCOPED_TRACE(build);
     days.requestFill();
     std::u32string label;
-    EXPECT_TRUE(days.anniversaryLabel(U"199903", 21, label, messages));
+    EXPECT_TRUE(days.anniversaryLabel(ym(U"199903"), 21, label, messages));
     EXPECT_EQ(label, padded(U"春分の日"));
-    EXPECT_TRUE(days.anniversaryLabel(U"199909", 23, label, messages));
+    EXPECT_TRUE(days.anniversaryLabel(ym(U"199909"), 23, label, messages));
     EXPECT_EQ(label, padded(U"秋分の日"));
   }
 }
@@ -211,7 +214,7 @@ TEST(HolidayList, RebuiltOnlyWhenTheYearChanges) {
   SpecialDays days;
   RecordedMessages messages;
   int mark = 0;
-  mark = days.isNationalHoliday(U"199901", 1, messages) ? 1 : 0;
+  mark = days.isNationalHoliday(ym(U"199901"), 1, messages) ? 1 : 0;
   const std::array<std::u32string, 14> y1999{U"0101", U"0115", U"0211", U"0321", U"0429", U"0503", U"0505",
                                              U"0720", U"0915", U"0923", U"1010", U"1103", U"1123", U"1223"};
   EXPECT_EQ(days.holidays(), y1999);
@@ -221,16 +224,16 @@ TEST(HolidayList, RebuiltOnlyWhenTheYearChanges) {
   // the list stays with its year until Holiday_SET sees a new one.
   days.requestFill();
   std::u32string label;
-  days.anniversaryLabel(U"200003", 20, label, messages);
+  days.anniversaryLabel(ym(U"200003"), 20, label, messages);
   EXPECT_EQ(days.holidays(), y1999);
-  mark = days.isNationalHoliday(U"199903", 21, messages) ? 1 : 0;
+  mark = days.isNationalHoliday(ym(U"199903"), 21, messages) ? 1 : 0;
   EXPECT_EQ(mark, 1);
 
-  mark = days.isNationalHoliday(U"200003", 1, messages) ? 1 : 0;
+  mark = days.isNationalHoliday(ym(U"200003"), 1, messages) ? 1 : 0;
   EXPECT_EQ(days.holidayListYear(), 2000);
   EXPECT_EQ(days.holidays()[3], U"0320");
   EXPECT_EQ(days.holidays()[9], U"0923");
-  mark = days.isNationalHoliday(U"200003", 21, messages) ? 1 : 0;
+  mark = days.isNationalHoliday(ym(U"200003"), 21, messages) ? 1 : 0;
   EXPECT_EQ(mark, 0);
   EXPECT_TRUE(messages.entries.empty());
 }
@@ -242,9 +245,9 @@ TEST(SpecialDayFailures, ShowTheirRoutinesMessageAndReturnFalse) {
   RecordedMessages messages;
   days.requestFill();
   std::u32string label = U"kept";
-  EXPECT_FALSE(days.anniversaryLabel(U"9e9903", 21, label, messages));
+  EXPECT_FALSE(days.anniversaryLabel(ym(U"9e9903"), 21, label, messages));
   EXPECT_EQ(label, U"kept");
-  EXPECT_FALSE(days.isNationalHoliday(U"9e9903", 21, messages));
+  EXPECT_FALSE(days.isNationalHoliday(ym(U"9e9903"), 21, messages));
   ASSERT_EQ(messages.entries.size(), 2u);
   EXPECT_EQ(messages.entries[0].kind, MessageKind::Critical);
   EXPECT_EQ(messages.entries[0].text, U"記念日ｾｯﾄｴﾗｰ Aniv_SET");
@@ -252,8 +255,8 @@ TEST(SpecialDayFailures, ShowTheirRoutinesMessageAndReturnFalse) {
   EXPECT_EQ(messages.entries[1].text, U"祝祭日ｾｯﾄｴﾗｰ Holiday_SET");
 
   // The next good call works as if nothing had happened.
-  EXPECT_TRUE(days.anniversaryLabel(U"199903", 21, label, messages));
-  EXPECT_TRUE(days.isNationalHoliday(U"199903", 21, messages));
+  EXPECT_TRUE(days.anniversaryLabel(ym(U"199903"), 21, label, messages));
+  EXPECT_TRUE(days.isNationalHoliday(ym(U"199903"), 21, messages));
   EXPECT_EQ(messages.entries.size(), 2u);
 }
 

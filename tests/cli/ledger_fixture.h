@@ -15,6 +15,7 @@
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "text/text.h"
 
@@ -71,10 +72,7 @@ class LedgerFolder {
     if (!nowym.empty() || !rizumu.empty()) writeSettings(nowym, rizumu);
   }
   void writeSettings(std::u32string_view nowym, std::u32string_view rizumu) {
-    writeSetting(path(), "NAME", U"あいうえ");
-    writeSetting(path(), "BIRTH", U"2001/01/01");
-    writeSetting(path(), "RIZUMU", rizumu);
-    writeSetting(path(), "NOWYM", nowym);
+    writeSettingsFile(path(), {.name = U"あいうえ", .rate = std::u32string(rizumu), .month = std::u32string(nowym)});
   }
   std::filesystem::path ledger(int year) const { return path() / "REDOZAV" / (std::to_string(year) + ".pelrin"); }
   void writeLedger(int year, const std::string& bytes) const { writeBytes(ledger(year), bytes); }

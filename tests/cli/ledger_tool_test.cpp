@@ -130,7 +130,8 @@ const NowymCase kNowymCases[] = {
     {U"199813", "has the month \"13\""},
     {U"199800", "has the month \"00\""},
     {U"1998", "has the month \"  \""},
-    {U"19981", "has the month \"1 \""},
+    {U"19981", "has the month \"1 \": the diary shows 1998年 1月度"},
+    {U"000012", "has the year \"0000\""},
 };
 
 class NowymTest : public ::testing::TestWithParam<NowymCase> {};
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Values, NowymTest, ::testing::ValuesIn(kNowymCases));
 
 TEST(LedgerCheck, MissingNowymKeyAndBrokenLedgerGiveOneLineEach) {
   LedgerFolder f;
-  writeBytes(f.path() / "NUVELO.INI", "[PERN]\r\nRIZUMU=3000\r\n");
+  testing::writeSettingsFile(f.path(), {.month = std::nullopt});
   f.writeLedger(1998, recordBytes(U"13", U"  5", U"") + "x");
   const ToolRun r = runTool({"check", f.path().string()});
   EXPECT_EQ(r.exit, 1);

@@ -18,9 +18,9 @@
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
-#include "ledger/settings_file.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "text/field.h"
 #include "text/text.h"
@@ -75,7 +75,7 @@ class RecordingWidgets : public QObject {
     shown.written = true;
     shown.minutes = minutes;
     shown.note = fullWidthFilled(note, 16);
-    form_ = entryFormFor(U"199812", day, shown);
+    form_ = entryFormFor(YearMonth(1998, 12), day, shown);
   }
   // Opens the dialog on the selected day; what it handed back.
   std::optional<DayEntry> ask() { return ui::askDayEntry(form_, *messages_, nullptr); }
@@ -84,10 +84,7 @@ class RecordingWidgets : public QObject {
 
   EntryForm form_;
   // A folder with settings for 1998/12 at 3000 an hour, current while the test runs.
-  void writeSettings() {
-    QVERIFY(writeSetting(folder_->path(), "NOWYM", U"199812"));
-    QVERIFY(writeSetting(folder_->path(), "RIZUMU", U"3000"));
-  }
+  void writeSettings() { nuvelo::testing::writeSettingsFile(folder_->path()); }
 
   std::unique_ptr<nuvelo::testing::TempFolder> folder_;
   std::unique_ptr<RecordedMessages> messages_;
@@ -100,8 +97,8 @@ void RecordingWidgets::init() {
   messages_ = std::make_unique<RecordedMessages>();
   shell_ = std::make_unique<ui::QtWindows>();
   diary_ = std::make_unique<Diary>(*messages_, *shell_);
-  diary_->state.yearMonth = U"199812";
-  diary_->state.rate = U"3000";
+  diary_->state.yearMonth = YearMonth(1998, 12);
+  diary_->state.rate = 3000;
 }
 
 void RecordingWidgets::cleanup() {

@@ -20,6 +20,7 @@
 #include "ledger/settings_file.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -89,9 +90,8 @@ class SettingsDialogTest : public QObject {
  private slots:
   void layoutAndPrefill() {
     Fixture f;
-    QVERIFY(nuvelo::writeSetting(f.folder.path(), "NAME", U"あいうえ　　　　　　　　"));
-    QVERIFY(nuvelo::writeSetting(f.folder.path(), "RIZUMU", U"3000"));
-    f.diary.state.yearMonth = U"199803";
+    nuvelo::testing::writeSettingsFile(f.folder.path(), {.name = U"あいうえ　　　　　　　　", .rate = U"3000"});
+    f.diary.state.yearMonth = nuvelo::YearMonth(1998, 3);
 
     struct Box {
       const char* name;
@@ -268,8 +268,8 @@ class SettingsDialogTest : public QObject {
     QVERIFY(closedBySave);
     QVERIFY(f.messages.entries.empty());
     QVERIFY(result == nuvelo::SettingsResult::Saved);
-    QVERIFY(f.diary.state.yearMonth.str() == U"199803");
-    QVERIFY(f.diary.state.rate.str() == U"4000");
+    QVERIFY(f.diary.state.yearMonth == nuvelo::YearMonth(1998, 3));
+    QCOMPARE(f.diary.state.rate, 4000.0);
     QVERIFY(nuvelo::readSetting(f.folder.path(), "NAME") == U"あいうえおかきくけこさし");
     QVERIFY(nuvelo::readSetting(f.folder.path(), "NOWYM") == U"199803");
     QVERIFY(nuvelo::readSetting(f.folder.path(), "RIZUMU") == U"4000");
@@ -355,7 +355,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(driver.found());
     QCOMPARE(shell.closed, 0);
     QVERIFY(diary.page.caption == U"1998年12月度");
-    QCOMPARE(diary.state.daysInMonth, std::int16_t(31));
+    QVERIFY(diary.page.day(31).visible);
     QVERIFY(diary.page.builtForRealMonth);
     QCOMPARE(messages.entries.size(), std::size_t(1));
     QVERIFY(messages.entries[0].kind == MessageKind::Information);

@@ -195,10 +195,10 @@ TEST_F(TimerRecording, ChantingPastMidnightIsRecordedOnTheDayItBegan) {
 TEST_F(TimerRecording, ShowsTheMonthOfTheDayFirst) {
   today = ymd(1999, 1, 31);
   chant(60min);
-  EXPECT_EQ(diary.state.yearMonth.str(), U"199812");
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(1998, 12));
   confirmingPrefill();
   EXPECT_TRUE(recordFromTimer(diary));
-  EXPECT_EQ(diary.state.yearMonth.str(), U"199901");
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(1999, 1));
   EXPECT_EQ(diary.page.caption, U"1999年 1月度");
   EXPECT_EQ(windows.entryForms.back().dateLabel, U"1999/01/31");
   EXPECT_EQ(storedMinutes(ledgerBytes(1999), U"01", 31, 31), U" 60");

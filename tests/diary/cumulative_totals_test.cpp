@@ -30,7 +30,7 @@ struct YearFile {
 struct TotalsCase {
   const char* name;
   std::vector<YearFile> files;
-  std::u32string rhythm;
+  double rate;  // RIZUMU's value
   std::u32string expected;
 };
 
@@ -63,7 +63,7 @@ class RuikeiTest : public testing::DiaryOnTempFolder, public ::testing::WithPara
 TEST_P(RuikeiTest, ShowsTheGrandTotalOnce) {
   const TotalsCase& c = GetParam();
   for (const YearFile& f : c.files) writeYear(ledgers(), f);
-  diary.state.rate = c.rhythm;
+  diary.state.rate = c.rate;
   const auto before = filesNow();
 
   showCumulativeTotals(diary);
@@ -88,38 +88,36 @@ std::vector<YearFile> everyYearFull(std::u32string minutes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuikeiTest,
     ::testing::Values(
-        TotalsCase{"NoFiles", {}, U"3000", U"【累計】\r\n0時間 0分\r\n0遍"},
+        TotalsCase{"NoFiles", {}, 3000, U"【累計】\r\n0時間 0分\r\n0遍"},
         TotalsCase{"SummedOverYearsIncludingBothEnds",
                    {{1972, U"500", 1}, {2099, U"225", 1}},
-                   U"3000",
+                   3000,
                    U"【累計】\r\n12時間 5分\r\n36,250遍"},
         // 138 / 60 * 3000 lies just below 6900 in double precision; the exact count is 6900.
-        TotalsCase{"RepetitionsExact", {{1998, U"138", 1}}, U"3000", U"【累計】\r\n2時間 18分\r\n6,900遍"},
-        TotalsCase{"BlankRateGivesNoRepetitions",
-                   {{1998, U"500", 1}, {1999, U"225", 1}},
-                   U"    ",
-                   U"【累計】\r\n12時間 5分\r\n0遍"},
+        TotalsCase{"RepetitionsExact", {{1998, U"138", 1}}, 3000, U"【累計】\r\n2時間 18分\r\n6,900遍"},
+        TotalsCase{
+            "BlankRateGivesNoRepetitions", {{1998, U"500", 1}, {1999, U"225", 1}}, 0, U"【累計】\r\n12時間 5分\r\n0遍"},
         TotalsCase{"YearsOutsideTheCalendarIgnored",
                    {{1971, U"999", 10}, {2100, U"999", 10}, {1980, U"  6", 1}},
-                   U"3000",
+                   3000,
                    U"【累計】\r\n0時間 6分\r\n300遍"},
         // Years past 2032 count, up to 2099; 2100 does not.
         TotalsCase{"YearsAfter2032Count",
                    {{2033, U" 40", 1}, {2099, U" 20", 1}, {2100, U"999", 10}},
-                   U"3000",
+                   3000,
                    U"【累計】\r\n1時間 0分\r\n3,000遍"},
         TotalsCase{
-            "LeapYearCountsAll366Days", {{2000, U"600", 366}}, U"3000", U"【累計】\r\n3660時間 0分\r\n10,980,000遍"},
+            "LeapYearCountsAll366Days", {{2000, U"600", 366}}, 3000, U"【累計】\r\n3660時間 0分\r\n10,980,000遍"},
         TotalsCase{"RecordsBeyondTheYearsDaysIgnored",
                    {{1999, U"600", 366}},
-                   U"3000",
+                   3000,
                    U"【累計】\r\n3650時間 0分\r\n10,950,000遍"},
         TotalsCase{"BlankMinutesAndTrailingPieceAddNothing",
                    {{1998, U"   ", 3}, {1999, U" 30", 1, std::string(36, '9')}},
-                   U"3000",
+                   3000,
                    U"【累計】\r\n0時間 30分\r\n1,500遍"},
-        TotalsCase{"Exactly32768Hours", exactly32768Hours(), U"3000", U"【累計】\r\n32768時間 0分\r\n98,304,000遍"},
-        TotalsCase{"EveryYearFull", everyYearFull(U"960"), U"3000", U"【累計】\r\n748032時間 0分\r\n2,244,096,000遍"}),
+        TotalsCase{"Exactly32768Hours", exactly32768Hours(), 3000, U"【累計】\r\n32768時間 0分\r\n98,304,000遍"},
+        TotalsCase{"EveryYearFull", everyYearFull(U"960"), 3000, U"【累計】\r\n748032時間 0分\r\n2,244,096,000遍"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuikeiFolder, MissingLedgerFolderGivesZeroAndCreatesNothing) {
@@ -128,7 +126,7 @@ TEST(RuikeiFolder, MissingLedgerFolderGivesZeroAndCreatesNothing) {
   FakeWindows shell;
   Diary diary(messages, shell);
   diary.state.folder = temp.path();
-  diary.state.rate = U"3000";
+  diary.state.rate = 3000;
 
   showCumulativeTotals(diary);
 
@@ -159,9 +157,9 @@ TEST(YearMinuteTotal, CountsWholeRecordsUpToTheYearsDays) {
 
 TEST(TotalsMessage, HoursBeyondSixteenBitsAreShown) {
   // One minute short of and one hour past the 16-bit hour limit, and far beyond.
-  EXPECT_EQ(totalsMessage(1'966'079, U"1000"), U"【累計】\r\n32767時間 59分\r\n32,767,983遍");
-  EXPECT_EQ(totalsMessage(1'969'680, U"1000"), U"【累計】\r\n32828時間 0分\r\n32,828,000遍");
-  EXPECT_EQ(totalsMessage(6'000'000'000LL, U"4000"), U"【累計】\r\n100000000時間 0分\r\n400,000,000,000遍");
+  EXPECT_EQ(totalsMessage(1'966'079, 1000), U"【累計】\r\n32767時間 59分\r\n32,767,983遍");
+  EXPECT_EQ(totalsMessage(1'969'680, 1000), U"【累計】\r\n32828時間 0分\r\n32,828,000遍");
+  EXPECT_EQ(totalsMessage(6'000'000'000LL, 4000), U"【累計】\r\n100000000時間 0分\r\n400,000,000,000遍");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_P(EntryLoad, ShowsTheLineTrimmed) {
   day.written = true;
   day.minutes = c.minutes;
   day.note = c.note;
-  const EntryForm f = entryFormFor(c.yearMonth, c.day, day);
+  const EntryForm f = entryFormFor(YearMonth::fromSetting(c.yearMonth).value(), c.day, day);
   EXPECT_EQ(toUtf8(f.dateLabel), toUtf8(c.dateLabel));
   EXPECT_EQ(toUtf8(f.minutes), toUtf8(c.shownMinutes));
   EXPECT_EQ(toUtf8(f.note), toUtf8(c.shownNote));
@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
     Days, EntryLoad,
     ::testing::Values(LoadCase{"single_digit_day", U"199812", 5, U"  5", filled(U"あい"), U"1998/12/05", U"5", U"あい"},
                       LoadCase{"two_digit_day", U"200003", 31, U"120", filled(U"　あ"), U"2000/03/31", U"120", U"あ"},
-                      LoadCase{"nothing_recorded", U"199901", 1, U"   ", kEmptyNote, U"1999/01/01", U"", U""}),
+                      LoadCase{"nothing_recorded", U"199901", 1, U"   ", kEmptyNote, U"1999/01/01", U"", U""},
+                      // A hand-edited month shows as its days are kept.
+                      LoadCase{"month_of_one_digit", U"19985", 3, U"   ", kEmptyNote, U"1998/5 /03", U"", U""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,13 +11,14 @@
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "support/diary_fixture.h"
+#include "support/settings_fixture.h"
 
 namespace nuvelo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPern = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=202701\r\n";
+const std::string kPern = settingsFileBytes({.month = U"202701"});
 
 class HolidayModeSwitch : public DiaryOnTempFolder {
  protected:

@@ -19,7 +19,7 @@ using testing::TempFolder;
 class MenuTest : public testing::DiaryOnTempFolder {
  protected:
   MenuTest() {
-    diary.state.yearMonth = U"199812";
+    diary.state.yearMonth = YearMonth(1998, 12);
     // A stale page, so a rebuild shows.
     diary.page.caption = U"stale";
     diary.page.totalRepetitions = U"stale";
@@ -39,7 +39,7 @@ TEST_F(MenuTest, TotalsShowsOneInformationMessage) {
 struct SettingsOutcome {
   const char* name;
   bool cancelled;
-  std::u32string monthAfter;
+  YearMonth monthAfter;
   std::u32string captionAfter;
 };
 
@@ -49,7 +49,7 @@ TEST_P(MenuSettingsTest, PageIsRebuiltAfterTheDialogWhateverTheOutcome) {
   const SettingsOutcome& o = GetParam();
   shell.onSettings = [&](Diary& d) {
     // The dialog re-reads the rate at every opening; a save also sets the month.
-    d.state.rate = U"1200";
+    d.state.rate = 1200;
     if (!o.cancelled) d.state.yearMonth = o.monthAfter;
     d.page.caption = U"stale";  // nothing the dialog did may stand in for the rebuild
     return o.cancelled ? SettingsResult::Cancelled : SettingsResult::Saved;
@@ -66,14 +66,14 @@ TEST_P(MenuSettingsTest, PageIsRebuiltAfterTheDialogWhateverTheOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, MenuSettingsTest,
-                         ::testing::Values(SettingsOutcome{"Cancelled", true, U"199812", U"1998年12月度"},
-                                           SettingsOutcome{"Saved", false, U"199903", U"1999年 3月度"}),
+                         ::testing::Values(SettingsOutcome{"Cancelled", true, YearMonth(1998, 12), U"1998年12月度"},
+                                           SettingsOutcome{"Saved", false, YearMonth(1999, 3), U"1999年 3月度"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, RebuiltPageUsesTheRateInForceAfterTheDialog) {
   std::ofstream(ledger(1998), std::ios::binary);  // empty year file
   shell.onSettings = [](Diary& d) {
-    d.state.rate = U"1200";
+    d.state.rate = 1200;
     return SettingsResult::Cancelled;
   };
   // Put 60 minutes on day 1 through the page itself, then save it as the page would.

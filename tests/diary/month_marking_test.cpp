@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "diary/month_store.h"
-#include "diary/year_month.h"
 #include "support/diary_fixture.h"
 
 namespace nuvelo::testing {
@@ -99,7 +98,7 @@ TEST_P(YearsAhead, FebruaryAndTheEquinoxesReachedByNext) {
   show(year + U"01");
   step(1);
   ASSERT_EQ(diary.page.caption, year + U"年 2月度");
-  EXPECT_EQ(diary.state.daysInMonth, c.februaryDays);
+  EXPECT_EQ(diary.state.yearMonth->days(), c.februaryDays);
   EXPECT_EQ(visibleLines(), c.februaryDays);
   EXPECT_EQ(diary.page.day(1).weekday, c.firstOfFebruary);
 
@@ -127,7 +126,7 @@ TEST_F(YearsAheadPage, February2100ReachedByNextHasTwentyEightDays) {
   stepMonth(diary, Step::Next);
   stepMonth(diary, Step::Next);
   ASSERT_EQ(diary.page.caption, U"2100年 2月度");
-  EXPECT_EQ(diary.state.daysInMonth, 28);
+  EXPECT_EQ(diary.state.yearMonth->days(), 28);
   EXPECT_FALSE(diary.page.day(29).visible);
   EXPECT_EQ(diary.page.day(1).weekday, 2);  // Monday
   EXPECT_EQ(diary.page.day(28).weekday, 1);

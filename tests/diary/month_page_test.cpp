@@ -6,11 +6,10 @@
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "diary/month_store.h"
-#include "diary/year_month.h"
 #include "ledger/ledger_file.h"
-#include "ledger/settings_file.h"
 #include "support/diary_fixture.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "text/field.h"
 
 namespace nuvelo {
@@ -62,7 +61,7 @@ TEST_F(MonthPageTest, DaysOfTheMonthDecideTheVisibleLines) {
                         Case{U"203602", 29, U"2036年 2月度"}, Case{U"196802", 29, U"1968年 2月度"},
                         Case{U"210002", 28, U"2100年 2月度"}}) {
     build(c.cym);
-    EXPECT_EQ(diary.state.daysInMonth, c.days) << toUtf8(c.cym);
+    EXPECT_EQ(diary.state.yearMonth->days(), c.days) << toUtf8(c.cym);
     EXPECT_EQ(visibleLines(), c.days) << toUtf8(c.cym);
     EXPECT_EQ(diary.page.caption, c.caption);
     EXPECT_TRUE(diary.page.builtForRealMonth);
@@ -94,13 +93,13 @@ TEST_F(MonthPageTest, BlankSaturdayLineIsBlueCharacterForCharacter) {
 // Exact for whole minutes; a count of more than five digits shows its first five.
 TEST_F(MonthPageTest, RepetitionsAreExactAndTruncated) {
   struct Case {
-    const char32_t* rate;
+    double rate;
     const char* minutes;
     const char32_t* column;
   };
-  for (const Case& c : {Case{U"3000", " 69", U" 3450"}, Case{U"2400", " 11", U"  440"}, Case{U"3000", " 25", U" 1250"},
-                        Case{U"3000", "120", U" 6000"}, Case{U"3000", "  0", U"    0"},
-                        Case{U"9999", "999", U"16648"} /* 166483: first five digits */}) {
+  for (const Case& c : {Case{3000, " 69", U" 3450"}, Case{2400, " 11", U"  440"}, Case{3000, " 25", U" 1250"},
+                        Case{3000, "120", U" 6000"}, Case{3000, "  0", U"    0"},
+                        Case{9999, "999", U"16648"} /* 166483: first five digits */}) {
     writeYear("1998", block("12", 31, {c.minutes}));
     diary.state.rate = c.rate;
     build(U"199812");
@@ -161,7 +160,9 @@ struct StartUp : ::testing::Test {
 };
 
 TEST_F(StartUp, BrokenSettingsFileEndsWithoutTouchingIt) {
-  for (const char* content : {"[PERN]\r\nNOWYM=abc\r\n", "[PERN]\r\nNOWYM=\r\n", "[PERN]\r\nRIZUMU=3000\r\n", ""}) {
+  using testing::settingsFileBytes;
+  for (const std::string& content : {settingsFileBytes({.month = U"abc"}), settingsFileBytes({.month = U""}),
+                                     settingsFileBytes({.month = std::nullopt}), std::string()}) {
     RecordedMessages m;
     FakeWindows s;
     Diary d{m, s};
@@ -178,23 +179,28 @@ TEST_F(StartUp, BrokenSettingsFileEndsWithoutTouchingIt) {
 }
 
 TEST_F(StartUp, NormalStartReadsTheFileAndBuildsThePage) {
-  ASSERT_TRUE(writeSetting(folder.path(), "RIZUMU", U"3000"));
-  ASSERT_TRUE(writeSetting(folder.path(), "NOWYM", U"199902"));
+  testing::writeSettingsFile(folder.path(), {.month = U"199902"});
   EXPECT_TRUE(startDiary(diary));
   EXPECT_TRUE(messages.entries.empty());
   EXPECT_EQ(diary.state.folder, folder.path());
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "REDOZAV"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "REDOZAV" / "1999.pelrin"));
   EXPECT_EQ(diary.page.caption, U"1999年 2月度");
-  EXPECT_EQ(diary.state.helpFile, folder.path() / "nuvelo.hlp");
 }
 
 TEST_F(StartUp, UncheckedMonthIsAcceptedAndReportedByThePageBuild) {
-  ASSERT_TRUE(writeSetting(folder.path(), "NOWYM", U"199813"));
-  EXPECT_TRUE(startDiary(diary));
-  ASSERT_EQ(messages.entries.size(), 1u);
-  EXPECT_EQ(messages.entries[0].text, U"DB一般ｴﾗｰ GetDB_SET");
-  EXPECT_FALSE(diary.page.builtForRealMonth);
+  // A month outside the year, and a year spelled with an exponent: one failure
+  // of the build each, before any day is looked up.
+  for (const char32_t* nowym : {U"199813", U"9e9912"}) {
+    RecordedMessages m;
+    FakeWindows s;
+    Diary d{m, s};
+    testing::writeSettingsFile(folder.path(), {.month = nowym});
+    EXPECT_TRUE(startDiary(d)) << toUtf8(nowym);
+    ASSERT_EQ(m.entries.size(), 1u) << toUtf8(nowym);
+    EXPECT_EQ(m.entries[0].text, U"DB一般ｴﾗｰ GetDB_SET");
+    EXPECT_FALSE(d.page.builtForRealMonth);
+  }
 }
 
 TEST_F(StartUp, NoSettingsFileIsAFirstRun) {
@@ -207,8 +213,8 @@ TEST_F(StartUp, NoSettingsFileIsAFirstRun) {
 
 TEST_F(StartUp, FirstRunSavedShowsThePageThenTheWelcome) {
   shell.onSettings = [&](Diary& d) {
-    d.state.yearMonth = U"199812";
-    d.state.rate = U"3000";
+    d.state.yearMonth = YearMonth(1998, 12);
+    d.state.rate = 3000;
     return SettingsResult::Saved;
   };
   EXPECT_TRUE(startDiary(diary));
@@ -219,7 +225,7 @@ TEST_F(StartUp, FirstRunSavedShowsThePageThenTheWelcome) {
 }
 
 TEST_F(StartUp, AnotherFolderIsAFirstRunThere) {
-  ASSERT_TRUE(writeSetting(folder.path(), "NOWYM", U"199812"));
+  testing::writeSettingsFile(folder.path());
   TempFolder other(true);
   shell.onSettings = [](Diary&) { return SettingsResult::Cancelled; };
   EXPECT_FALSE(startDiary(diary));
@@ -227,40 +233,10 @@ TEST_F(StartUp, AnotherFolderIsAFirstRunThere) {
   EXPECT_EQ(diary.state.folder, other.path());
 }
 
-TEST(Navigation, StepsAcrossMonthsAndYears) {
-  struct Case {
-    const char32_t* from;
-    Step step;
-    const char32_t* to;
-  };
-  constexpr Step next = Step::Next, previous = Step::Previous;
-  for (const Case& c :
-       {Case{U"199812", next, U"199901"}, Case{U"199901", previous, U"199812"}, Case{U"199808", next, U"199809"},
-        Case{U"199809", next, U"199810"}, Case{U"199810", previous, U"199809"}, Case{U"199811", previous, U"199810"},
-        Case{U"199802", previous, U"199801"}, Case{U"199811", next, U"199812"}, Case{U"199812", previous, U"199811"},
-        Case{U"203312", next, U"203401"}, Case{U"197201", previous, U"197112"}, Case{U"199813", next, U"199901"},
-        Case{U"199800", previous, U"199712"}}) {
-    EXPECT_EQ(steppedYearMonth(c.from, c.step), c.to) << toUtf8(c.from) << " " << static_cast<int>(c.step);
-  }
-}
-
-TEST(Navigation, TwelveStepsGiveTheSameMonthOfTheNextOrPreviousYear) {
-  for (int m = 1; m <= 12; ++m) {
-    const std::u32string start = U"1998" + zeroPadded(m, 2);
-    std::u32string up = start, down = start;
-    for (int i = 0; i < 12; ++i) {
-      up = steppedYearMonth(up, Step::Next);
-      down = steppedYearMonth(down, Step::Previous);
-    }
-    EXPECT_EQ(up, U"1999" + zeroPadded(m, 2));
-    EXPECT_EQ(down, U"1997" + zeroPadded(m, 2));
-  }
-}
-
 TEST_F(MonthPageTest, SteppingRebuildsThePageAndWritesNoSettings) {
   build(U"203312");
   stepMonth(diary, Step::Next);
-  EXPECT_EQ(diary.state.yearMonth.str(), U"203401");
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(2034, 1));
   EXPECT_EQ(diary.page.caption, U"2034年 1月度");
   EXPECT_TRUE(std::filesystem::exists(ledger(2034)));
   build(U"197201");

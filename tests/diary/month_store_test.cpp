@@ -311,8 +311,7 @@ TEST_F(ReadSaveDBTest, MissingRedozavIsNotCreated) {
 }
 
 TEST_F(ReadSaveDBTest, NoBlockIsWrittenForAMonthOutsideTheYear) {
-  showMonth(1998, 1);
-  diary.state.yearMonth = U"199813";
+  showMonth(1998, 13);
   showDays(1998, 1, fixtureMonth(1998, 1));
   saveMonthToLedger(diary);
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{kDbError});
@@ -320,10 +319,10 @@ TEST_F(ReadSaveDBTest, NoBlockIsWrittenForAMonthOutsideTheYear) {
 }
 
 TEST(RecordBoundTest, DaysOfTheYear) {
-  EXPECT_EQ(recordBound(U"199812"), 365u);
-  EXPECT_EQ(recordBound(U"200002"), 366u);
-  EXPECT_EQ(recordBound(U"197201"), 366u);
-  EXPECT_EQ(recordBound(U"203212"), 366u);
+  EXPECT_EQ(recordBound(YearMonth(1998, 12)), 365u);
+  EXPECT_EQ(recordBound(YearMonth(2000, 2)), 366u);
+  EXPECT_EQ(recordBound(YearMonth(1972, 1)), 366u);
+  EXPECT_EQ(recordBound(YearMonth(2032, 12)), 366u);
 }
 
 }  // namespace

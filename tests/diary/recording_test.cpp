@@ -11,6 +11,7 @@
 #include "report/failure.h"
 #include "support/diary_fixture.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "text/field.h"
 #include "text/text.h"
 
@@ -32,10 +33,10 @@ std::string repeated(const std::string& s, int n) {
 // A diary on a fresh folder showing one month, as the main window would after start-up.
 class DayPress : public testing::DiaryOnTempFolder {
  protected:
-  DayPress() { show(U"199812", U"3000"); }
+  DayPress() { show(U"199812", 3000); }
 
-  void show(std::u32string_view yearMonth, std::u32string_view rate) {
-    diary.state.yearMonth = yearMonth;
+  void show(std::u32string_view yearMonth, double rate) {
+    diary.state.yearMonth = YearMonth::fromSetting(yearMonth);
     diary.state.rate = rate;
     rebuildMonthPage(diary);
     messages.entries.clear();
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DayPress, MonthRepetitionsComeFromTheMonthsMinutes) {
-  show(U"199812", U"3333");
+  show(U"199812", 3333);
   record(1, U"1");
   record(2, U"1");
   EXPECT_EQ(toUtf8(charsAt(line(1), 11, 15)), "   55");
@@ -131,7 +132,7 @@ TEST_F(DayPress, ExactRepetitionsAndTheWholeMonthsSum) {
 }
 
 TEST_F(DayPress, LargeRepetitionCountsShowTheirFirstFiveDigits) {
-  show(U"199812", U"9999");
+  show(U"199812", 9999);
   record(4, U"999");  // 166,483 repetitions
   EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), toUtf8(repetitionsColumn(166483)));
   EXPECT_EQ(toUtf8(charsAt(line(4), 11, 15)), "16648");
@@ -162,11 +163,11 @@ TEST_F(DayPress, RewritesTheMonthBlockInPlace) {
 }
 
 TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
-  show(U"199811", U"3000");
+  show(U"199811", 3000);
   record(3, U"10");
   const std::string november = ledgerBytes();
   ASSERT_EQ(november.size(), 30u * kRecordBytes);
-  show(U"199812", U"3000");
+  show(U"199812", 3000);
   record(3, U"20");
   const std::string both = ledgerBytes();
   ASSERT_EQ(both.size(), 61u * kRecordBytes);
@@ -176,7 +177,7 @@ TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
 
 TEST_F(DayPress, CloseWithoutEntryStillSavesAndEncourages) {
   record(5, U"30", U"あ");
-  show(U"199812", U"6000");           // a new rate since the day was recorded
+  show(U"199812", 6000);              // a new rate since the day was recorded
   std::filesystem::remove(ledger());  // what follows must write the month again
   closingWithoutEntry();
   pressDay(diary, 5);
@@ -205,7 +206,7 @@ TEST_F(DayPress, NoteAreaIsSavedAsShown) {
   ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
   EXPECT_EQ(decodeRecord(std::string_view(bytes).substr(10 * kRecordBytes, kRecordBytes)).Note.str(),
             fixedText(label, 32));
-  show(U"199812", U"3000");
+  show(U"199812", 3000);
   EXPECT_EQ(rightChars(line(11), 16), label);
 }
 
@@ -219,7 +220,7 @@ TEST_F(DayPress, ColourStaysAsBuilt) {
 // Pages that must never be saved from, and lines that cannot be pressed.
 TEST_F(DayPress, PageOfAMonthThatDoesNotExistRecordsNothing) {
   std::filesystem::remove(ledger());
-  show(U"199813", U"3000");
+  show(U"199813", 3000);
   const std::size_t before = messages.entries.size();
   record(5, U"120", U"あ");
   EXPECT_EQ(shell.entryShown, 0);
@@ -240,7 +241,7 @@ TEST_F(DayPress, PageNeverBuiltRecordsNothing) {
 }
 
 TEST_F(DayPress, HiddenLinesAndNumbersOutsideTheMonthDoNothing) {
-  show(U"199902", U"3000");
+  show(U"199902", 3000);
   const std::u32string hidden = line(30);
   for (int day : {29, 30, 31, 0, 32, -1}) pressDay(diary, day);
   EXPECT_EQ(shell.entryShown, 0);
@@ -266,6 +267,55 @@ TEST_F(DayPress, FailedSaveStillEncourages) {
   EXPECT_EQ(toUtf8(messages.entries[0].text), "DB読込みｴﾗｰ ReadSaveDB");
   EXPECT_EQ(toUtf8(messages.entries[1].text), "やったぁ(^_^)");
   EXPECT_EQ(toUtf8(charsAt(line(5), 6, 8)), " 60");
+}
+
+// NOWYM=19985, edited by hand: the month is read once, as May 1998 whose two
+// characters are "5 ". The page, the dialog and the save all follow that one
+// reading, so the days go into a block of month field "5 " that the page reads
+// back, and the block of 05 stays as it was.
+class HandEditedMonth : public testing::DiaryOnTempFolder {
+ protected:
+  HandEditedMonth() {
+    testing::writeSettingsFile(folder(), {.month = U"19985"});
+    putLedger(1998, may);
+  }
+  std::string blockOf(const char* monthBytes, std::map<int, std::string> days) const {
+    std::string out;
+    for (int d = 1; d <= 31; ++d) {
+      const std::string minutes = days.count(d) ? days[d] : "   ";
+      out += std::string(monthBytes) + minutes + repeated(kFullSpaceBytes, 16);
+    }
+    return out;
+  }
+  const std::string may = blockOf("05", {{3, " 45"}});
+};
+
+TEST_F(HandEditedMonth, PageDialogAndSaveReadTheMonthAlike) {
+  ASSERT_TRUE(startDiary(diary, folder()));
+  EXPECT_TRUE(messages.entries.empty());
+  EXPECT_EQ(diary.page.caption, U"1998年 5月度");
+  EXPECT_TRUE(diary.page.builtForRealMonth);
+  EXPECT_TRUE(diary.page.day(31).visible);
+  EXPECT_EQ(lineText(1).substr(0, 5), U" 1 金 ");  // the weekdays of May 1998
+  // Day 3 shows neither the 45 minutes kept under 05 nor the label of 0503.
+  EXPECT_EQ(lineText(3), U" 3 日    分     0遍 " + kEmptyNote);
+
+  record(3, U"120", U"唱題");
+  ASSERT_EQ(windows.entryForms.size(), 1u);
+  EXPECT_EQ(windows.entryForms[0].dateLabel, U"1998/5 /03");
+  EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"素晴らしい一日でしたね。明日からも頑張ってください。"});
+  std::string day3 = "5 120\x8F\xA5\x91\xE8" + repeated(kFullSpaceBytes, 14);  // 唱題
+  std::string written = blockOf("5 ", {});
+  written.replace(2 * kRecordBytes, kRecordBytes, day3);
+  EXPECT_EQ(ledgerBytes(1998), may + written);
+
+  // The next start reads the same block back.
+  RecordedMessages m;
+  FakeWindows s;
+  Diary next(m, s);
+  ASSERT_TRUE(startDiary(next, folder()));
+  EXPECT_EQ(dayLineText(3, next.page.day(3)), U" 3 日 120分  6000遍 唱題" + std::u32string(14, kFullSpace));
+  EXPECT_TRUE(m.entries.empty());
 }
 
 }  // namespace

@@ -21,10 +21,7 @@ void PrintTo(const SavedLabelCase& c, std::ostream* os) { *os << toUtf8(c.yearMo
 
 class SavedLabel : public DiaryOnTempFolder, public ::testing::WithParamInterface<SavedLabelCase> {
  protected:
-  void save() {
-    countDaysOfMonth(diary);
-    saveMonthToLedger(diary);
-  }
+  void save() { saveMonthToLedger(diary); }
 };
 
 TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
@@ -37,7 +34,7 @@ TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
   ASSERT_TRUE(messages.entries.empty());
 
   const std::string bytes = ledgerBytes(year);
-  const int days = diary.state.daysInMonth;
+  const int days = diary.state.yearMonth->days();
   ASSERT_EQ(bytes.size(), static_cast<std::size_t>(days) * kRecordBytes);
   const std::string stored = bytes.substr(static_cast<std::size_t>(c.day - 1) * kRecordBytes, kRecordBytes);
   // Month, three blank minutes, then the label in Shift_JIS: 16 double-byte characters.
@@ -55,9 +52,8 @@ TEST_P(SavedLabel, BecomesTheDaysNoteAndReadsBackTheSame) {
   FakeWindows otherShell;
   Diary reopened(otherMessages, otherShell);
   reopened.state.folder = folder();
-  reopened.state.rate = U"3000";
-  reopened.state.yearMonth = c.yearMonth;
-  countDaysOfMonth(reopened);
+  reopened.state.rate = 3000;
+  reopened.state.yearMonth = YearMonth::fromSetting(c.yearMonth);
   const DayRecords records = loadMonthFromLedger(reopened);
   EXPECT_EQ(rtrim(records.at(static_cast<std::size_t>(c.day - 1)).Note.str()), c.label);
   rebuildMonthPage(reopened);
@@ -80,7 +76,6 @@ class UnsavedMonths : public DiaryOnTempFolder {};
 
 TEST_F(UnsavedMonths, LabelsNeverReachTheirFile) {
   show(U"199811");
-  countDaysOfMonth(diary);
   saveMonthToLedger(diary);
   const std::string afterSave = ledgerBytes(U"1998");
   ASSERT_EQ(afterSave.size(), 30 * kRecordBytes);

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <optional>
 
-#include "diary/year_month.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
 
@@ -82,7 +82,7 @@ class SaveChecks : public SettingsFormTest, public ::testing::WithParamInterface
 
 TEST_P(SaveChecks, RefusesTheFirstFaultOrWritesTheFile) {
   const CheckCase& c = GetParam();
-  diary.state.yearMonth = U"200001";
+  diary.state.yearMonth = YearMonth(2000, 1);
   const SettingsStep out = save({c.name, c.year, c.month, c.rhythm});
   if (c.refusal) {
     EXPECT_EQ(out, SettingsStep::StayOpen);
@@ -91,14 +91,14 @@ TEST_P(SaveChecks, RefusesTheFirstFaultOrWritesTheFile) {
     EXPECT_EQ(messages.entries[0].title, U"Nuvelo 3.1.0");
     EXPECT_EQ(messages.entries[0].text, *c.refusal);
     EXPECT_FALSE(fs::exists(ini()));
-    EXPECT_EQ(diary.state.yearMonth.str(), U"200001");
+    EXPECT_EQ(diary.state.yearMonth, YearMonth(2000, 1));
   } else {
     EXPECT_EQ(out, SettingsStep::Close);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(readSetting(folder.path(), "NOWYM"), c.nowym);
     EXPECT_EQ(readSetting(folder.path(), "RIZUMU"), c.rizumu);
-    EXPECT_EQ(diary.state.yearMonth.str(), c.nowym);
-    EXPECT_EQ(diary.state.rate.str(), c.rizumu);
+    EXPECT_EQ(diary.state.yearMonth->settingText(), c.nowym);
+    EXPECT_EQ(diary.state.rate, valueOf(c.rizumu));
   }
 }
 
@@ -211,53 +211,28 @@ TEST_F(SettingsFormTest, NameFieldIsFilledOrCutToTwelve) {
 }
 
 TEST_F(SettingsFormTest, BirthIsAlwaysTheFixedDate) {
-  putFile(ini(), "[PERN]\r\nBIRTH=1960/05/05\r\n");
+  testing::writeSettingsFile(folder.path(), {.birth = U"1960/05/05"});
   ASSERT_EQ(save({U"あ", U"1998", U"12", U"3000"}), SettingsStep::Close);
   EXPECT_EQ(readSetting(folder.path(), "BIRTH"), U"2001/01/01");
 }
-
-// One replacement must leave the same bytes as four single-key writes would.
-// nullptr: no file before the save.
-class CombinedWrite : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(CombinedWrite, EqualsFourSingleWritesInOrder) {
-  TempFolder one, four;
-  if (GetParam() != nullptr) {
-    putFile(one.path() / "NUVELO.INI", GetParam());
-    putFile(four.path() / "NUVELO.INI", GetParam());
-  }
-  const SettingsValues v{U"名前" + std::u32string(10, U'\u3000'), U"2001/01/01", U"3000", U"199812"};
-  ASSERT_TRUE(writeSettings(one.path(), v));
-  ASSERT_TRUE(writeSetting(four.path(), "NAME", v.name));
-  ASSERT_TRUE(writeSetting(four.path(), "BIRTH", v.birth));
-  ASSERT_TRUE(writeSetting(four.path(), "RIZUMU", v.rhythm));
-  ASSERT_TRUE(writeSetting(four.path(), "NOWYM", v.yearMonth));
-  EXPECT_EQ(fileBytes(one.path() / "NUVELO.INI"), fileBytes(four.path() / "NUVELO.INI"));
-}
-
-INSTANTIATE_TEST_SUITE_P(StartingFiles, CombinedWrite,
-                         ::testing::Values(nullptr, "",
-                                           "[PERN]\r\nNOWYM=199001\r\nRIZUMU=2000\r\nNAME=x\r\nBIRTH=1\r\n",
-                                           "[OTHER]\r\nA=1\r\n[PERN]\r\nRIZUMU=2000\r\n\r\n[LAST]\r\nB=2",
-                                           "; note\n[pern]\nname = old\nnowym=199912\n", "[PERN]\r\nNOWYM=199001"));
 
 // ---- a save whose write fails ---------------------------------------------
 
 TEST_F(SettingsFormTest, FailedWriteIsReportedAndChangesNothing) {
   fs::create_directory(ini());  // the settings path is taken by a folder
-  diary.state.yearMonth = U"200005";
-  diary.state.rate = U"2400";
+  diary.state.yearMonth = YearMonth(2000, 5);
+  diary.state.rate = 2400;
   SettingsForm form(diary);
   form.load();
-  diary.state.rate = U"2400";
+  diary.state.rate = 2400;
   EXPECT_EQ(form.save({U"あ", U"1998", U"12", U"3000"}), SettingsStep::StayOpen);
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].kind, MessageKind::Critical);
   EXPECT_EQ(messages.entries[0].text, kSaveFailed);
   EXPECT_TRUE(fs::is_directory(ini()));
   EXPECT_TRUE(fs::is_empty(ini()));
-  EXPECT_EQ(diary.state.yearMonth.str(), U"200005");
-  EXPECT_EQ(diary.state.rate.str(), U"2400");
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(2000, 5));
+  EXPECT_EQ(diary.state.rate, 2400);
 }
 
 TEST_F(SettingsFormTest, FailedWriteInReadOnlyFolderKeepsTheOldFile) {
@@ -305,7 +280,7 @@ struct PrefillCase {
 class PrefillMonth : public SettingsFormTest, public ::testing::WithParamInterface<PrefillCase> {};
 
 TEST_P(PrefillMonth, ShowsTheMonthWithoutLeadingZero) {
-  diary.state.yearMonth = GetParam().currentYearMonth;
+  diary.state.yearMonth = YearMonth::fromSetting(GetParam().currentYearMonth);
   const SettingsBoxes b = SettingsForm(diary).load();
   EXPECT_EQ(b.year, GetParam().year);
   EXPECT_EQ(b.month, GetParam().month);
@@ -322,20 +297,20 @@ INSTANTIATE_TEST_SUITE_P(Months, PrefillMonth,
 TEST_F(SettingsFormTest, PrefillReadsTheFileEachOpeningAndRhythmFollowsIt) {
   ASSERT_EQ(save({U"あいうえ", U"1998", U"3", U"3000"}), SettingsStep::Close);
   ASSERT_TRUE(writeSetting(folder.path(), "RIZUMU", U" 2500 "));
-  diary.state.rate = U"9999";
+  diary.state.rate = 9999;
   SettingsForm form(diary);
   const SettingsBoxes b = form.load();
   EXPECT_EQ(b.name, U"あいうえ");
   EXPECT_EQ(b.rhythm, U"2500");
   EXPECT_EQ(b.year, U"1998");
   EXPECT_EQ(b.month, U"3");
-  EXPECT_EQ(diary.state.rate.str(), U"2500");
-  EXPECT_EQ(diary.state.rate.str(), U"2500");  // cancelling does not undo the reload
+  EXPECT_EQ(diary.state.rate, 2500);
+  EXPECT_EQ(diary.state.rate, 2500);  // cancelling does not undo the reload
   EXPECT_EQ(form.dateField().str(), U"2001/01/01");
 }
 
 TEST_F(SettingsFormTest, HandEditedLongNameShowsItsFirstTwelve) {
-  putFile(ini(), "[PERN]\r\nNAME=abcdefghijklmno\r\n");
+  testing::writeSettingsFile(folder.path(), {.name = U"abcdefghijklmno"});
   EXPECT_EQ(SettingsForm(diary).load().name, U"abcdefghijkl");
 }
 
@@ -343,7 +318,7 @@ TEST_F(SettingsFormTest, PrefillAfterNavigatingShowsTheMonthOnScreen) {
   fs::create_directory(folder.path() / "REDOZAV");  // as the start-up leaves it
   ASSERT_EQ(save({U"あ", U"1998", U"12", U"3000"}), SettingsStep::Close);
   stepMonth(diary, Step::Next);  // ▲ to January 1999, nothing written
-  ASSERT_EQ(diary.state.yearMonth.str(), U"199901");
+  ASSERT_EQ(diary.state.yearMonth, YearMonth(1999, 1));
   EXPECT_EQ(readSetting(folder.path(), "NOWYM"), U"199812");
 
   SettingsForm form(diary);

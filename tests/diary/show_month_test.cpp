@@ -12,8 +12,8 @@ TEST_F(ShowMonthTest, BuildsThatMonthAsAStepDoes) {
   writeMonth(U"202402", std::map<int, std::u32string>{{29, U"閏日"}});
   show(U"199812");
   nuvelo::showMonth(diary, 2024, 2);
-  EXPECT_EQ(diary.state.yearMonth.str(), U"202402");
-  EXPECT_EQ(diary.state.daysInMonth, 29);
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(2024, 2));
+  EXPECT_EQ(diary.state.yearMonth->days(), 29);
   EXPECT_EQ(diary.page.caption.value_or(U""), U"2024年 2月度");
   EXPECT_EQ(note(29), noteColumn(U"閏日"));
   EXPECT_TRUE(diary.page.builtForRealMonth);
@@ -32,13 +32,13 @@ TEST_F(ShowMonthTest, AMonthOrYearOutsideTheDiaryIsIgnored) {
   for (const auto& [y, m] :
        {std::pair{2024, 0}, std::pair{2024, 13}, std::pair{kFirstDiaryYear - 1, 5}, std::pair{kLastDiaryYear + 1, 5}}) {
     nuvelo::showMonth(diary, y, m);
-    EXPECT_EQ(diary.state.yearMonth.str(), U"199812") << y << "/" << m;
+    EXPECT_EQ(diary.state.yearMonth, YearMonth(1998, 12)) << y << "/" << m;
   }
 }
 
 TEST_F(ShowMonthTest, ShownYearOfAHandEditedMonthIsNone) {
   for (const std::u32string ym : {U"", U"19a812", U"0001 1", U"999912"}) {
-    diary.state.yearMonth = ym;
+    diary.state.yearMonth = YearMonth::fromSetting(ym);
     EXPECT_EQ(shownYear(diary), std::nullopt) << toUtf8(ym);
   }
 }

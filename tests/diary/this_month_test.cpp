@@ -5,17 +5,17 @@
 #include <string>
 
 #include "diary/diary.h"
-#include "diary/diary_options.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "support/diary_fixture.h"
+#include "support/settings_fixture.h"
 
 namespace nuvelo {
 namespace {
 
 Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d).value(); }
 
-const std::string kPern = "[PERN]\r\nNAME=a\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=199812\r\n";
+const std::string kPern = testing::settingsFileBytes({});
 
 class ThisMonth : public testing::DiaryOnTempFolder {
  protected:
@@ -37,9 +37,9 @@ class ThisMonth : public testing::DiaryOnTempFolder {
 TEST_F(ThisMonth, ShowsTheMonthOfTodayWithoutWritingIt) {
   show(U"199812");
   showThisMonth(diary);
-  EXPECT_EQ(diary.state.yearMonth.str(), U"202402");
+  EXPECT_EQ(diary.state.yearMonth, YearMonth(2024, 2));
   EXPECT_EQ(diary.page.caption, U"2024年 2月度");
-  EXPECT_EQ(diary.state.daysInMonth, 29);
+  EXPECT_EQ(diary.state.yearMonth->days(), 29);
   EXPECT_FALSE(diary.page.day(30).visible);
   EXPECT_EQ(settingsBytes(), kPern);
   EXPECT_TRUE(messages.entries.empty());
@@ -78,8 +78,9 @@ class StartAt : public ThisMonth, public ::testing::WithParamInterface<StartCase
 TEST_P(StartAt, TheMonthOfTheSettingUnlessToday) {
   ASSERT_TRUE(replaceFileAtomically(settingsPath(folder()), kPern + GetParam().nuvelo));
   ASSERT_TRUE(startDiary(diary, folder()));
-  EXPECT_EQ(diary.state.yearMonth.str(), GetParam().shown);
-  EXPECT_EQ(diary.page.caption, monthCaption(GetParam().shown));
+  const YearMonth shown = YearMonth::fromSetting(GetParam().shown).value();
+  EXPECT_EQ(diary.state.yearMonth, shown);
+  EXPECT_EQ(diary.page.caption, monthCaption(shown));
   EXPECT_EQ(settingsBytes(), kPern + GetParam().nuvelo);
 }
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StartAt,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ThisMonth, ABrokenNowymStillEndsTheStartWhenOpeningAtToday) {
-  ASSERT_TRUE(replaceFileAtomically(settingsPath(folder()), "[PERN]\r\nNOWYM=abc\r\n[NUVELO]\r\nSTART=TODAY\r\n"));
+  testing::writeSettingsFile(folder(), {.month = U"abc", .extra = "[NUVELO]\r\nSTART=TODAY\r\n"});
   EXPECT_FALSE(startDiary(diary, folder()));
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"INIﾌｧｲﾙが壊れています GetDB_SET"});
 }
@@ -104,14 +105,14 @@ TEST_F(ThisMonth, TheChoiceIsKeptInItsOwnSectionAcrossARestart) {
     Diary next(messages, windows);
     next.today = diary.today;
     ASSERT_TRUE(startDiary(next, folder()));
-    EXPECT_EQ(next.state.yearMonth.str(), U"202402");
+    EXPECT_EQ(next.state.yearMonth, YearMonth(2024, 2));
   }
   chooseStartMonth(diary, StartMonth::Setting);
   EXPECT_EQ(settingsBytes(), kPern + "[NUVELO]\r\nSTART=SETTING\r\n");
   Diary next(messages, windows);
   next.today = diary.today;
   ASSERT_TRUE(startDiary(next, folder()));
-  EXPECT_EQ(next.state.yearMonth.str(), U"199812");
+  EXPECT_EQ(next.state.yearMonth, YearMonth(1998, 12));
   EXPECT_TRUE(messages.entries.empty());
 }
 

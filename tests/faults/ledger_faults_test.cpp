@@ -283,8 +283,8 @@ TEST_P(FullDisk, FailedWritesLeaveTheOldFiles) {
   FakeWindows s;
   Diary next{m, s};
   ASSERT_TRUE(startDiary(next));
-  EXPECT_EQ(next.state.yearMonth.str(), settingsFit ? U"199901" : U"199812");
-  next.state.yearMonth = U"199812";
+  EXPECT_EQ(next.state.yearMonth, settingsFit ? YearMonth(1999, 1) : YearMonth(1998, 12));
+  next.state.yearMonth = YearMonth(1998, 12);
   rebuildMonthPage(next);
   EXPECT_TRUE(m.entries.empty());
   EXPECT_EQ(charsAt(dayLineText(1, next.page.day(1)), 6, 8), U"120");

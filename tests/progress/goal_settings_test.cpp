@@ -4,6 +4,7 @@
 
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo {
@@ -11,7 +12,7 @@ namespace {
 
 using testing::TempFolder;
 
-const std::string kPern = "[PERN]\r\nNAME=x\r\nBIRTH=2001/01/01\r\nRIZUMU=3000\r\nNOWYM=202403\r\n";
+const std::string kPern = testing::settingsFileBytes({.month = U"202403"});
 
 class GoalSettingsTest : public ::testing::Test {
  protected:
@@ -50,7 +51,7 @@ TEST_F(GoalSettingsTest, KeptValuesThatFailTheChecksAreNoGoal) {
   const GoalReading read = readKeptGoal(tmp.path());
   EXPECT_FALSE(read.goal);
   EXPECT_EQ(read.warning.value_or(U""), kGoalFromNotADate);
-  EXPECT_EQ(readGoalTexts(tmp.path()).from, U"2024/02/30");
+  EXPECT_EQ(readSettings(tmp.path()).goal.from, U"2024/02/30");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "progress_window/progress_window.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 namespace nuvelo::testing {
@@ -41,7 +42,7 @@ struct ProgressFixture {
   std::unique_ptr<ui::FrmMain> main;
 
   ProgressFixture() {
-    writeSettings(tmp.path(), {{"NAME", U"見本"}, {"BIRTH", U"2001/01/01"}, {"RIZUMU", U"3000"}, {"NOWYM", U"202403"}});
+    writeSettingsFile(tmp.path(), {.name = U"見本", .month = U"202403"});
     std::filesystem::create_directories(ledgerFolder(tmp.path()));
     replaceFileAtomically(ledgerFilePath(tmp.path(), "2023"), monthBytes(2023, 12, {{31, {U" 10", U"大晦日"}}}));
     replaceFileAtomically(ledgerFilePath(tmp.path(), "2024"),

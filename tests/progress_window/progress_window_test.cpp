@@ -75,7 +75,7 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(nuvelo::testing::child<QLabel>(w, "lblYear")->text(), QStringLiteral("2023年"));
     // The main window still takes clicks while it is open.
     QTest::mouseClick(button(f.main.get(), "cmdTime(0)"), Qt::LeftButton);
-    QCOMPARE(f.diary.state.yearMonth.str(), std::u32string(U"202401"));
+    QVERIFY(f.diary.state.yearMonth == nuvelo::YearMonth(2024, 1));
     // Chosen again: the same window.
     QCOMPARE(openFromMenu(f), w);
     // Closed with the main window.
@@ -145,13 +145,13 @@ class ProgressWindowTest : public QObject {
     f.start();
     ProgressWindow* w = openFromMenu(f);
     clickDay(w, *Date::fromYmd(2024, 2, 29));
-    QCOMPARE(f.diary.state.yearMonth.str(), std::u32string(U"202402"));
+    QVERIFY(f.diary.state.yearMonth == nuvelo::YearMonth(2024, 2));
     QCOMPARE(f.main->findChild<QLabel*>(QStringLiteral("lblYYYYMM"))->text(), QStringLiteral("2024年 2月度"));
     QVERIFY(f.main->dayLabel(29)->text().contains(QStringLiteral("閏日")));
     // A year without a file: the page build creates its empty file, nothing else is written.
     w->setYear(2030);
     clickDay(w, *Date::fromYmd(2030, 7, 4));
-    QCOMPARE(f.diary.state.yearMonth.str(), std::u32string(U"203007"));
+    QVERIFY(f.diary.state.yearMonth == nuvelo::YearMonth(2030, 7));
     QCOMPARE(nuvelo::readWholeFile(nuvelo::ledgerFilePath(f.tmp.path(), "2030")).value_or("<none>"), std::string());
     QCOMPARE(f.main->findChild<QLabel*>(QStringLiteral("lblYYYYMM"))->text(), QStringLiteral("2030年 7月度"));
   }
@@ -255,7 +255,7 @@ class ProgressWindowTest : public QObject {
 
     // 設定 with another rate: the 遍 follow.
     f.windows.onSettings = [](nuvelo::Diary& d) {
-      d.state.rate = U"6000";
+      d.state.rate = 6000;
       return nuvelo::SettingsResult::Saved;
     };
     f.main->findChild<QAction*>(QStringLiteral("Menumenu(2)"))->trigger();

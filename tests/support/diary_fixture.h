@@ -43,7 +43,7 @@ class DiaryOnTempFolder : public ::testing::Test {
  protected:
   DiaryOnTempFolder() : diary(messages, windows) {
     diary.state.folder = tmp.path();
-    diary.state.rate = U"3000";
+    diary.state.rate = 3000;
     std::filesystem::create_directory(redozav());
   }
   std::filesystem::path folder() const { return tmp.path(); }
@@ -56,14 +56,12 @@ class DiaryOnTempFolder : public ::testing::Test {
     return readWholeFile(ledger(year)).value_or("<unreadable>");
   }
 
-  // yearMonth and daysInMonth, as counting the month's days leaves them; no page build.
-  void showMonth(int y, int m) {
-    diary.state.yearMonth = zeroPadded(y, 4) + zeroPadded(m, 2);
-    diary.state.daysInMonth = static_cast<std::int16_t>(daysInMonth(y, m));
-  }
-  // The page of one month, as the ▲ / ▽ buttons and the settings dialog rebuild it.
+  // The month shown, without a page build.
+  void showMonth(int y, int m) { diary.state.yearMonth = YearMonth(y, m); }
+  // The page of one month, as the ▲ / ▽ buttons and the settings dialog rebuild
+  // it; the month as NOWYM would spell it.
   void show(std::u32string_view yearMonth) {
-    diary.state.yearMonth = yearMonth;
+    diary.state.yearMonth = YearMonth::fromSetting(yearMonth);
     rebuildMonthPage(diary);
   }
   // The month page's days for these records, as the page build writes them.
