@@ -20,7 +20,6 @@ namespace nuvelo::ui {
 
 namespace {
 
-
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
 QString daysText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("日"); }
@@ -198,7 +197,8 @@ void ProgressWindow::setYear(int year) {
 void ProgressWindow::refresh() {
   try {
     if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
-    figures_ = computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
+    figures_ =
+        computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
     status_->hide();
   } catch (const std::exception& e) {
     // Shown in the window rather than in a box: the view follows every recording of the diary.
