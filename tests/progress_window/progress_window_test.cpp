@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "progress_window/axis_ticks.h"
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
@@ -260,6 +261,36 @@ class ProgressWindowTest : public QObject {
     };
     f.main->findChild<QAction*>(QStringLiteral("Menumenu(2)"))->trigger();
     QCOMPARE(figure(w, Figure::TotalRepetitions), QStringLiteral("28,000遍"));
+  }
+
+  void axisTicksFallOnRoundValues_data() {
+    QTest::addColumn<qint64>("max");
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("an empty year") << qint64(0) << qint64(2) << 5;
+    QTest::newRow("below zero") << qint64(-40) << qint64(2) << 5;
+    QTest::newRow("below ten") << qint64(7) << qint64(2) << 5;
+    QTest::newRow("ten") << qint64(10) << qint64(2) << 5;
+    QTest::newRow("just over ten") << qint64(11) << qint64(5) << 3;
+    QTest::newRow("five fives") << qint64(25) << qint64(5) << 5;
+    QTest::newRow("past five fives") << qint64(26) << qint64(10) << 3;
+    QTest::newRow("1,250") << qint64(1250) << qint64(500) << 3;
+    QTest::newRow("3,700") << qint64(3700) << qint64(1000) << 4;
+    QTest::newRow("5,000") << qint64(5000) << qint64(1000) << 5;
+    QTest::newRow("5,001") << qint64(5001) << qint64(2000) << 3;
+    QTest::newRow("a year of 遍") << qint64(1'110'000) << qint64(500'000) << 3;
+    QTest::newRow("10^18") << qint64(1'000'000'000'000'000'000) << qint64(200'000'000'000'000'000) << 5;
+    QTest::newRow("8·10^18") << qint64(8'000'000'000'000'000'000) << qint64(2'000'000'000'000'000'000) << 4;
+    // No round top fits in 64 bits: the highest that does.
+    QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << qint64(2'000'000'000'000'000'000) << 4;
+  }
+  void axisTicksFallOnRoundValues() {
+    QFETCH(qint64, max);
+    QFETCH(qint64, step);
+    QFETCH(int, steps);
+    const nuvelo::ui::AxisTicks ticks = nuvelo::ui::axisTicks(max);
+    QCOMPARE(ticks.step, step);
+    QCOMPARE(ticks.steps, steps);
   }
 
   // Keyed by Figure in the code, each value still carries its caption as its
