@@ -20,18 +20,12 @@
 using nuvelo::Date;
 using nuvelo::MessageKind;
 using nuvelo::testing::figure;
+using nuvelo::testing::openFromMenu;
 using nuvelo::testing::ProgressFixture;
 using nuvelo::ui::Figure;
 using nuvelo::ui::ProgressWindow;
 
 namespace {
-
-ProgressWindow* openFromMenu(ProgressFixture& f) {
-  auto* action = f.main->findChild<QAction*>(QStringLiteral("mnuProgress"));
-  if (!action) return nullptr;
-  action->trigger();
-  return f.main->progressWindow();
-}
 
 QPushButton* button(QWidget* w, const char* name) { return nuvelo::testing::child<QPushButton>(w, name); }
 
@@ -139,6 +133,27 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(shadeAt(2, 29), nuvelo::ui::shadeColour(3));
     QCOMPARE(shadeAt(2, 28), nuvelo::ui::shadeColour(2));
     QCOMPARE(shadeAt(3, 2), nuvelo::ui::shadeColour(0));
+  }
+
+  // Today's square has a ring in the gap around it; no other square has, nor today in another year.
+  void todaysSquareIsOutlined() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    button(w, "cmdPrint")->setFocus();  // the chart's cursor ring only shows with the focus
+    nuvelo::ui::YearChart* chart = w->chart();
+    const auto ringAt = [chart](Date d) {
+      const QImage shot = chart->grab().toImage();
+      const QRect r = chart->squareRect(d);
+      for (const QPoint p : {r.topLeft() - QPoint(1, 1), r.bottomRight() + QPoint(2, 2)})
+        if (QColor(shot.pixel(p)) != nuvelo::ui::kTodayRing) return false;
+      return true;
+    };
+    QVERIFY(ringAt(*Date::fromYmd(2024, 3, 10)));
+    QVERIFY(!ringAt(*Date::fromYmd(2024, 3, 9)));
+    QVERIFY(!ringAt(*Date::fromYmd(2024, 3, 17)));
+    w->setYear(2023);
+    QVERIFY(!ringAt(*Date::fromYmd(2023, 3, 10)));
   }
 
   void aClickOnADayShowsItsMonthInTheMainWindow() {
@@ -263,6 +278,35 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(figure(w, Figure::TotalRepetitions), QStringLiteral("28,000遍"));
   }
 
+  // この年の平均 per chanted day and per calendar day follow the year shown;
+  // 今年の平均 and 直近30日 stay today's, in the column of every year's figures.
+  void theYearsAveragesFollowTheYearShown() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    // 2024 to 10 March: 255 minutes on 4 days, over 70 days.
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("63.8分"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("3.6分"));
+    w->setYear(2023);  // 10 minutes on 31 December
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("10.0分"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("0.0分"));
+    QCOMPARE(figure(w, Figure::AverageThisYear), QStringLiteral("63.8分"));
+    QCOMPARE(figure(w, Figure::AverageLast30Days), QStringLiteral("63.8分"));
+    w->setYear(2022);  // no file
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("—"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("0.0分"));
+    w->setYear(2025);  // after today
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("—"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("—"));
+
+    const auto column = [w](Figure fig) { return w->figureLabel(fig)->x(); };
+    for (const Figure today : {Figure::AverageThisYear, Figure::AverageLast30Days})
+      QCOMPARE(column(today), column(Figure::TotalMinutes));
+    for (const Figure year : {Figure::YearAverage, Figure::YearAveragePerDay})
+      QCOMPARE(column(year), column(Figure::YearMinutes));
+    QVERIFY(column(Figure::YearMinutes) > column(Figure::TotalMinutes));
+  }
+
   void axisTicksFallOnRoundValues_data() {
     QTest::addColumn<qint64>("max");
     QTest::addColumn<qint64>("step");
@@ -309,11 +353,13 @@ class ProgressWindowTest : public QObject {
         {Figure::DaysChanted, "lblDaysChanted", "唱題日数"},
         {Figure::CurrentStreak, "lblCurrentStreak", "今の連続日数"},
         {Figure::LongestStreak, "lblLongestStreak", "最長の連続日数"},
+        {Figure::AverageThisYear, "lblAverageThisYear", "今年の平均"},
+        {Figure::AverageLast30Days, "lblAverageLast30Days", "直近30日の平均"},
         {Figure::YearMinutes, "lblYearMinutes", "この年の時間"},
         {Figure::YearRepetitions, "lblYearRepetitions", "この年の遍数"},
         {Figure::YearDays, "lblYearDays", "この年の唱題日数"},
-        {Figure::AverageThisYear, "lblAverageThisYear", "今年の平均"},
-        {Figure::AverageLast30Days, "lblAverageLast30Days", "直近30日の平均"},
+        {Figure::YearAverage, "lblYearAverage", "この年の平均"},
+        {Figure::YearAveragePerDay, "lblYearAveragePerDay", "この年の1日あたり"},
         {Figure::Goal, "lblGoal", "目標"},
         {Figure::GoalReached, "lblGoalReached", "達成遍数"},
         {Figure::GoalRemaining, "lblGoalRemaining", "残り遍数"},
