@@ -1,12 +1,15 @@
 #include "progress_window/progress_window.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -26,6 +29,7 @@ namespace nuvelo::ui {
 namespace {
 
 constexpr char32_t kGoalWriteFailure[] = U"目標の保存ｴﾗｰ";
+constexpr char32_t kReportWriteFailure[] = U"記録の推移の保存ｴﾗｰ";
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -74,6 +78,24 @@ const FigureName& nameOf(Figure f) { return kFigureNames[static_cast<std::size_t
 // The figures' two columns in the window: every year's and today's, then the shown year's.
 constexpr Figure kLastOfFirstColumn = Figure::AverageLast30Days;
 
+// The file dialog of the program: Qt's own, asking before it replaces a file,
+// with the suffix added to a name typed without one.
+QString askSaveFile(QWidget* parent, const SaveFileQuestion& q) {
+  QFileDialog dialog(parent, q.caption, QFileInfo(q.suggested).path(), q.filter);
+  dialog.setObjectName(QStringLiteral("dlgSaveReport"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(q.suffix);
+  dialog.selectFile(q.suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// The folder a report is suggested in: the user's documents, else home.
+QString reportFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 Date dateOf(const QDate& d) { return Date::fromYmd(d.year(), d.month(), d.day()).value_or(Date()); }
 QDate qDateOf(Date d) { return {d.year(), d.month(), d.day()}; }
 
@@ -94,6 +116,7 @@ ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, 
   setWindowTitle(QStringLiteral("記録の推移"));
   setAccessibleName(QStringLiteral("記録の推移"));
   setWindowIcon(programIcon());
+  chooseSaveFile_ = askSaveFile;
   year_ = shownYear(diary_).value_or(std::clamp(diary_.today().year(), kFirstDiaryYear, kLastDiaryYear));
   buildControls();
   fillGoalForm();
@@ -138,16 +161,8 @@ void ProgressWindow::buildControls() {
   auto* image = new QPushButton(QStringLiteral("画像として保存"), this);
   name(image, QStringLiteral("cmdSaveImage"), QStringLiteral("画像として保存"));
   connect(print, &QPushButton::clicked, this, &ProgressWindow::print);
-  connect(pdf, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("PDF保存"), QString(), QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty()) renderToPdf(path);
-  });
-  connect(image, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("画像として保存"), QString(), QStringLiteral("PNG (*.png)"));
-    if (!path.isEmpty()) renderToImage(path);
-  });
+  connect(pdf, &QPushButton::clicked, this, [this] { saveReport(ReportFile::Pdf); });
+  connect(image, &QPushButton::clicked, this, [this] { saveReport(ReportFile::Image); });
   for (QPushButton* b : {print, pdf, image}) top->addWidget(b);
   layout->addLayout(top);
 
@@ -398,6 +413,31 @@ void ProgressWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void ProgressWindow::saveReport(ReportFile kind) {
+  const bool pdf = kind == ReportFile::Pdf;
+  const QString suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+  const SaveFileQuestion question{
+      pdf ? QStringLiteral("PDF保存") : QStringLiteral("画像として保存"),
+      QDir(reportFolder()).filePath(QStringLiteral("記録の推移_%1.%2").arg(year_).arg(suffix)),
+      pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("PNG (*.png)"), suffix};
+  QString path = chooseSaveFile_(this, question);
+  if (path.isEmpty()) return;
+  const auto quoted = [&path] { return U"「" + fromQString(QDir::toNativeSeparators(path)) + U"」"; };
+  if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+    path += QLatin1Char('.') + suffix;
+    // The dialog asked about the name as typed, not about this one.
+    if (QFileInfo::exists(path) &&
+        diary_.messages.ask(quoted() + U"は既にあります。置き換えますか？", {U"置き換える", U"キャンセル"}) != 0)
+      return;
+  }
+  FileError why;
+  if (pdf ? report().saveAsPdf(path, &why) : report().saveAsImage(path, &why)) return;
+  const std::string reason = why ? why.code.message() : std::string("the page could not be painted");
+  diary_.messages.logFailure(kReportWriteFailure, why ? why.text() : reason);
+  diary_.messages.show(MessageKind::Warning,
+                       quoted() + U"に保存できませんでした。\n" + fromQString(QString::fromLocal8Bit(reason)));
 }
 
 ProgressReport ProgressWindow::report() const {

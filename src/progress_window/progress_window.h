@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "diary/diary.h"
@@ -52,6 +53,17 @@ inline constexpr std::size_t kFigureCount = static_cast<std::size_t>(Figure::Goa
 // given back trimmed, for the goal's checks to refuse.
 QString keptDateText(const QString& typed);
 
+// What a save button asks the file dialog: its title, the suggested file (a
+// full path), the name filter and the suffix the file needs.
+struct SaveFileQuestion {
+  QString caption;
+  QString suggested;
+  QString filter;
+  QString suffix;
+};
+// The chosen path, or empty when the dialog was cancelled.
+using SaveFileChooser = std::function<QString(QWidget* parent, const SaveFileQuestion& question)>;
+
 class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
@@ -79,6 +91,14 @@ class ProgressWindow : public QWidget {
   // 印刷: the platform's print dialog, then the page.
   void print() { report().print(this); }
 
+  enum class ReportFile { Pdf, Image };
+  // PDF保存 / 画像として保存: asks for the file (記録の推移_<year>.pdf or .png in
+  // the documents folder suggested), adds the suffix when it is missing, writes
+  // the page; a file that cannot be written is a warning naming it and why.
+  void saveReport(ReportFile kind);
+  // The file dialog; a test puts its own answer in its place.
+  void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+
  signals:
   // A click on a day (or Enter on the chart's cursor) has moved the diary to its month.
   void monthShown();
@@ -101,6 +121,7 @@ class ProgressWindow : public QWidget {
   std::optional<LedgerHistory> history_;  // every year's records; none until read
   ProgressFigures figures_;
   YearAverages yearAverages_;
+  SaveFileChooser chooseSaveFile_;
 
   QLabel* lblYear_ = nullptr;
   QPushButton* prevYear_ = nullptr;
