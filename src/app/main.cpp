@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTranslator>
 #include <filesystem>
 
 #include "app/qt_windows.h"
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   (void)argc;
+  // File dialogs and standard buttons read 保存 / キャンセル on a Japanese system.
+  QTranslator qtTexts;
+  if (nuvelo::ui::loadQtTranslation(qtTexts)) QApplication::installTranslator(&qtTexts);
 
   nuvelo::ui::QtMessages messages;
   // The folder the diary keeps its files in is held for the whole run, before

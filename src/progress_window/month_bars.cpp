@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "progress_window/axis_ticks.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 
@@ -55,24 +56,33 @@ void MonthBars::paintChart(QPainter& p) const {
     maxMinutes = std::max(maxMinutes, m->minutes);
     maxReps = std::max(maxReps, m->repetitions);
   }
-  const std::int64_t minutesTop = axisTop(maxMinutes), repsTop = axisTop(maxReps);
+  const AxisTicks minutesAxis = axisTicks(maxMinutes), repsAxis = axisTicks(maxReps);
+  const auto minutesTop = static_cast<double>(minutesAxis.top()), repsTop = static_cast<double>(repsAxis.top());
+  // A value's height on the plot; values past the top (only beyond 8·10^18) stay at the top.
+  const auto heightOf = [&](std::int64_t value, double top) {
+    return plot.height() * std::min(1.0, static_cast<double>(value) / top);
+  };
 
-  // Axes: minutes at the left, 遍 at the right, four steps each.
+  // Axes: minutes at the left with the grid, 遍 at the right, each in its own round steps.
   p.setPen(QColor(0, 0, 0));
   p.drawText(QRect(0, 0, kLeft + 20, kTop - 4), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("分"));
   p.setPen(kRepetitionsColour);
   p.drawText(QRect(size.width() - kRight - 20, 0, kRight + 20, kTop - 4), Qt::AlignRight | Qt::AlignBottom,
              QStringLiteral("遍"));
-  for (int i = 0; i <= 4; ++i) {
-    const int y = plot.bottom() - plot.height() * i / 4;
+  for (int i = 0; i <= minutesAxis.steps; ++i) {
+    const std::int64_t value = minutesAxis.step * i;
+    const int y = plot.bottom() - static_cast<int>(heightOf(value, minutesTop));
     p.setPen(QColor(220, 220, 220));
     p.drawLine(plot.left(), y, plot.right(), y);
     p.setPen(QColor(0, 0, 0));
-    p.drawText(QRect(0, y - 7, kLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
-               toQString(groupedText(minutesTop * i / 4)));
-    p.setPen(kRepetitionsColour);
+    p.drawText(QRect(0, y - 7, kLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter, toQString(groupedText(value)));
+  }
+  p.setPen(kRepetitionsColour);
+  for (int i = 0; i <= repsAxis.steps; ++i) {
+    const std::int64_t value = repsAxis.step * i;
+    const int y = plot.bottom() - static_cast<int>(heightOf(value, repsTop));
     p.drawText(QRect(plot.right() + 6, y - 7, kRight - 6, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               toQString(groupedText(repsTop * i / 4)));
+               toQString(groupedText(value)));
   }
 
   const double slot = plot.width() / 12.0;
@@ -85,12 +95,11 @@ void MonthBars::paintChart(QPainter& p) const {
                QStringLiteral("%1月").arg(m + 1));
     const auto& f = months_[static_cast<std::size_t>(m)];
     if (!f) continue;
-    const int h = static_cast<int>(plot.height() * static_cast<double>(f->minutes) / static_cast<double>(minutesTop));
+    const int h = static_cast<int>(heightOf(f->minutes, minutesTop));
     p.setPen(Qt::NoPen);
     p.setBrush(kBarColour);
     p.drawRect(QRect(x + static_cast<int>(slot * 0.2), plot.bottom() - h, static_cast<int>(slot * 0.6), h));
-    const QPointF point(x + slot / 2, plot.bottom() - plot.height() * static_cast<double>(f->repetitions) /
-                                                          static_cast<double>(repsTop));
+    const QPointF point(x + slot / 2, plot.bottom() - heightOf(f->repetitions, repsTop));
     if (started)
       repsLine.lineTo(point);
     else

@@ -1,5 +1,6 @@
 #include "progress_window/progress_report.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
 #include "widgets/widgets.h"
@@ -25,6 +27,10 @@ constexpr int kPageHeight = 794;
 QPageLayout a4Landscape() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                      QPageLayout::Millimeter);
+}
+
+bool writeReportFile(const QString& path, const QByteArray& bytes, FileError* why) {
+  return replaceFileAtomically(std::filesystem::path(path.toStdU16String()), bytes.toStdString(), why);
 }
 
 }  // namespace
@@ -79,26 +85,37 @@ void ProgressReport::paint(QPainter& p, const QRect& target) const {
   p.restore();
 }
 
-bool ProgressReport::saveAsPdf(const QString& path) const {
-  QPdfWriter writer(path);
-  if (!writer.setPageLayout(a4Landscape())) return false;
-  writer.setTitle(title());
-  writer.setCreator(QStringLiteral("Nuvelo"));
-  QPainter p;
-  if (!p.begin(&writer)) return false;
-  // The painter's origin is the top left of the area within the margins.
-  paint(p, QRect(0, 0, writer.width(), writer.height()));
-  return p.end();
+// Painted in memory first: the file is then written in one replacement that says why it failed.
+bool ProgressReport::saveAsPdf(const QString& path, FileError* why) const {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    if (!writer.setPageLayout(a4Landscape())) return false;
+    writer.setTitle(title());
+    writer.setCreator(QStringLiteral("Nuvelo"));
+    QPainter p;
+    if (!p.begin(&writer)) return false;
+    // The painter's origin is the top left of the area within the margins.
+    paint(p, QRect(0, 0, writer.width(), writer.height()));
+    if (!p.end()) return false;
+  }
+  return writeReportFile(path, bytes, why);
 }
 
-bool ProgressReport::saveAsImage(const QString& path) const {
+bool ProgressReport::saveAsImage(const QString& path, FileError* why) const {
   QImage image(kPageWidth * 2, kPageHeight * 2, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     QPainter p(&image);
     paint(p, image.rect());
   }
-  return image.save(path, "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return false;
+  return writeReportFile(path, bytes, why);
 }
 
 void ProgressReport::print(QWidget* parent) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/civil_date.h"
+#include "platform/file_error.h"
 
 class QPainter;
 class QWidget;
@@ -30,9 +31,10 @@ class ProgressReport {
 
   // The page at its logical size, A4 landscape at 96 dpi, scaled into `target`.
   void paint(QPainter& p, const QRect& target) const;
-  // False when the file cannot be written.
-  bool saveAsPdf(const QString& path) const;
-  bool saveAsImage(const QString& path) const;
+  // False when the file cannot be written, and then `why`, when given, says why.
+  // The file is replaced whole (a crash leaves the old one) or not at all.
+  bool saveAsPdf(const QString& path, FileError* why = nullptr) const;
+  bool saveAsImage(const QString& path, FileError* why = nullptr) const;
   // The platform's print dialog over `parent`, then the page.
   void print(QWidget* parent) const;
 

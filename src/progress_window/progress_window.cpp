@@ -1,9 +1,16 @@
 #include "progress_window/progress_window.h"
 
+#include <QCalendarWidget>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -19,6 +26,8 @@
 namespace nuvelo::ui {
 
 namespace {
+
+constexpr char32_t kReportWriteFailure[] = U"記録の推移の保存ｴﾗｰ";
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -49,11 +58,13 @@ constexpr FigureName kFigureNames[kFigureCount] = {
     {"lblDaysChanted", "唱題日数"},
     {"lblCurrentStreak", "今の連続日数"},
     {"lblLongestStreak", "最長の連続日数"},
+    {"lblAverageThisYear", "今年の平均"},
+    {"lblAverageLast30Days", "直近30日の平均"},
     {"lblYearMinutes", "この年の時間"},
     {"lblYearRepetitions", "この年の遍数"},
     {"lblYearDays", "この年の唱題日数"},
-    {"lblAverageThisYear", "今年の平均"},
-    {"lblAverageLast30Days", "直近30日の平均"},
+    {"lblYearAverage", "この年の平均"},
+    {"lblYearAveragePerDay", "この年の1日あたり"},
     {"lblGoal", "目標"},
     {"lblGoalReached", "達成遍数"},
     {"lblGoalRemaining", "残り遍数"},
@@ -62,13 +73,48 @@ constexpr FigureName kFigureNames[kFigureCount] = {
 };
 const FigureName& nameOf(Figure f) { return kFigureNames[static_cast<std::size_t>(f)]; }
 
+// The figures' two columns in the window: every year's and today's, then the shown year's.
+constexpr Figure kLastOfFirstColumn = Figure::AverageLast30Days;
+
+// The file dialog of the program: Qt's own, asking before it replaces a file,
+// with the suffix added to a name typed without one.
+QString askSaveFile(QWidget* parent, const SaveFileQuestion& q) {
+  QFileDialog dialog(parent, q.caption, QFileInfo(q.suggested).path(), q.filter);
+  dialog.setObjectName(QStringLiteral("dlgSaveReport"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(q.suffix);
+  dialog.selectFile(q.suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// The folder a report is suggested in: the user's documents, else home.
+QString reportFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+Date dateOf(const QDate& d) { return Date::fromYmd(d.year(), d.month(), d.day()).value_or(Date()); }
+QDate qDateOf(Date d) { return {d.year(), d.month(), d.day()}; }
+
 }  // namespace
+
+QString keptDateText(const QString& typed) {
+  static const QRegularExpression form(QStringLiteral("^([0-9]{4})([/-])([0-9]{1,2})\\2([0-9]{1,2})$"));
+  QString t = typed.trimmed();
+  const QRegularExpressionMatch m = form.match(t);
+  if (!m.hasMatch()) return t;
+  return QStringLiteral("%1/%2/%3")
+      .arg(m.captured(1), m.captured(3).rightJustified(2, QLatin1Char('0')),
+           m.captured(4).rightJustified(2, QLatin1Char('0')));
+}
 
 ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, Qt::Window), diary_(diary) {
   setObjectName(QStringLiteral("frmProgress"));
   setWindowTitle(QStringLiteral("記録の推移"));
   setAccessibleName(QStringLiteral("記録の推移"));
   setWindowIcon(programIcon());
+  chooseSaveFile_ = askSaveFile;
   year_ = shownYear(diary_).value_or(std::clamp(diary_.today().year(), kFirstDiaryYear, kLastDiaryYear));
   buildControls();
   fillGoalForm();
@@ -113,16 +159,8 @@ void ProgressWindow::buildControls() {
   auto* image = new QPushButton(QStringLiteral("画像として保存"), this);
   name(image, QStringLiteral("cmdSaveImage"), QStringLiteral("画像として保存"));
   connect(print, &QPushButton::clicked, this, &ProgressWindow::print);
-  connect(pdf, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("PDF保存"), QString(), QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty()) renderToPdf(path);
-  });
-  connect(image, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("画像として保存"), QString(), QStringLiteral("PNG (*.png)"));
-    if (!path.isEmpty()) renderToImage(path);
-  });
+  connect(pdf, &QPushButton::clicked, this, [this] { saveReport(ReportFile::Pdf); });
+  connect(image, &QPushButton::clicked, this, [this] { saveReport(ReportFile::Image); });
   for (QPushButton* b : {print, pdf, image}) top->addWidget(b);
   layout->addLayout(top);
 
@@ -135,8 +173,9 @@ void ProgressWindow::buildControls() {
   auto* lower = new QHBoxLayout;
   auto* figures = new QGroupBox(QStringLiteral("記録"), this);
   auto* grid = new QGridLayout(figures);
-  // Two columns of five: the totals of every year, then the shown year's.
-  for (int i = 0; i < static_cast<int>(Figure::Goal); ++i) addFigure(grid, i % 5, i / 5 * 2, static_cast<Figure>(i));
+  const int firstColumn = static_cast<int>(kLastOfFirstColumn) + 1;
+  for (int i = 0; i < static_cast<int>(Figure::Goal); ++i)
+    addFigure(grid, i < firstColumn ? i : i - firstColumn, i < firstColumn ? 0 : 2, static_cast<Figure>(i));
   lower->addWidget(figures, 3);
 
   auto* goal = new QGroupBox(QStringLiteral("目標"), this);
@@ -165,6 +204,15 @@ void ProgressWindow::buildControls() {
     form->addWidget(caption, 0, column);
     form->addWidget(box, 1, column++);
     *f.box = box;
+    connect(box, &QLineEdit::returnPressed, this, &ProgressWindow::setGoal);
+    if (box == txtTarget_) continue;
+    // A calendar beside each day's box; the box still takes a typed day, and an empty 終了日 means none.
+    auto* pick = new QToolButton(this);
+    pick->setText(QStringLiteral("▼"));
+    name(pick, QStringLiteral("cmd") + QString::fromLatin1(f.objectName).mid(3) + QStringLiteral("Calendar"),
+         f.caption + QStringLiteral("をカレンダーで選ぶ"));
+    connect(pick, &QToolButton::clicked, this, [this, box, pick] { openCalendar(box, pick); });
+    form->addWidget(pick, 1, column++);
   }
   for (QLineEdit* box : {txtTarget_, txtFrom_, txtUntil_})
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
@@ -199,12 +247,14 @@ void ProgressWindow::refresh() {
     if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
     figures_ =
         computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
+    yearAverages_ = yearAverages(*history_, figures_.today, year_);
     status_->hide();
   } catch (const std::exception& e) {
     // Shown in the window rather than in a box: the view follows every recording of the diary.
     history_.reset();
     figures_ = ProgressFigures{};
     figures_.today = diary_.today();
+    yearAverages_ = {};
     status_->setText(QStringLiteral("記録を読めません / cannot read the records: ") + QString::fromLocal8Bit(e.what()));
     status_->show();
   }
@@ -226,7 +276,7 @@ void ProgressWindow::render() {
   lblYear_->setAccessibleName(lblYear_->text());
   prevYear_->setEnabled(year_ > kFirstDiaryYear);
   nextYear_->setEnabled(year_ < kLastDiaryYear);
-  chart_->setYear(year_, f.days);
+  chart_->setYear(year_, f.days, f.today);
   bars_->setMonths(year_, f.months);
 
   SpanFigures year;
@@ -242,6 +292,8 @@ void ProgressWindow::render() {
   figureLabel(Figure::YearDays)->setText(daysText(year.daysChanted));
   figureLabel(Figure::AverageThisYear)->setText(averageText(f.averageThisYear));
   figureLabel(Figure::AverageLast30Days)->setText(averageText(f.averageLast30Days));
+  figureLabel(Figure::YearAverage)->setText(averageText(yearAverages_.perChantedDay));
+  figureLabel(Figure::YearAveragePerDay)->setText(averageText(yearAverages_.perCalendarDay));
 
   QLabel* goal = figureLabel(Figure::Goal);
   QLabel* reached = figureLabel(Figure::GoalReached);
@@ -292,8 +344,9 @@ void ProgressWindow::fillGoalForm() {
 }
 
 void ProgressWindow::setGoal() {
-  if (!nuvelo::setGoal(diary_, fromQString(txtTarget_->text()), fromQString(txtFrom_->text()),
-                       fromQString(txtUntil_->text())))
+  // The date boxes take 2026/1/1 and 2026-01-01 too; the file keeps YYYY/MM/DD.
+  if (!nuvelo::setGoal(diary_, fromQString(txtTarget_->text()), fromQString(keptDateText(txtFrom_->text())),
+                       fromQString(keptDateText(txtUntil_->text()))))
     return;
   fillGoalForm();
   refresh();
@@ -309,6 +362,68 @@ void ProgressWindow::clearGoal() {
 void ProgressWindow::showDay(Date d) {
   showMonth(diary_, d.year(), d.month());
   emit monthShown();
+}
+
+void ProgressWindow::openCalendar(QLineEdit* box, QWidget* button) {
+  auto* popup = new QWidget(this, Qt::Popup);
+  popup->setObjectName(QStringLiteral("popGoalCalendar"));
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  auto* calendar = new QCalendarWidget(popup);
+  calendar->setObjectName(QStringLiteral("calGoal"));
+  calendar->setAccessibleName(box->accessibleName());
+  calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+  calendar->setFirstDayOfWeek(Qt::Sunday);
+  calendar->setMinimumDate(QDate(kFirstDiaryYear, 1, 1));
+  calendar->setMaximumDate(QDate(kLastDiaryYear, 12, 31));
+  const Date shown = Date::parseSlashed(fromQString(keptDateText(box->text()))).value_or(diary_.today());
+  calendar->setSelectedDate(qDateOf(shown));
+  auto* layout = new QVBoxLayout(popup);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(calendar);
+  const auto take = [box, popup](QDate d) {
+    box->setText(toQString(dateOf(d).slashed()));
+    popup->close();
+    box->setFocus(Qt::PopupFocusReason);
+  };
+  connect(calendar, &QCalendarWidget::clicked, popup, take);
+  connect(calendar, &QCalendarWidget::activated, popup, take);
+  popup->move(button->mapToGlobal(QPoint(0, button->height())));
+  popup->show();
+  calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ProgressWindow::saveReport(ReportFile kind) {
+  const bool pdf = kind == ReportFile::Pdf;
+  const QString suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+  const SaveFileQuestion question{
+      pdf ? QStringLiteral("PDF保存") : QStringLiteral("画像として保存"),
+      QDir(reportFolder()).filePath(QStringLiteral("記録の推移_%1.%2").arg(year_).arg(suffix)),
+      pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("PNG (*.png)"), suffix};
+  QString path = chooseSaveFile_(this, question);
+  if (path.isEmpty()) return;
+  const auto quoted = [&path] { return U"「" + fromQString(QDir::toNativeSeparators(path)) + U"」"; };
+  if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+    path += QLatin1Char('.') + suffix;
+    // The dialog asked about the name as typed, not about this one.
+    if (QFileInfo::exists(path) &&
+        diary_.messages.ask(quoted() + U"は既にあります。置き換えますか？", {U"置き換える", U"キャンセル"}) != 0)
+      return;
+  }
+  FileError why;
+  if (pdf ? report().saveAsPdf(path, &why) : report().saveAsImage(path, &why)) return;
+  const std::string reason = why ? why.code.message() : std::string("the page could not be painted");
+  diary_.messages.logFailure(kReportWriteFailure, why ? why.text() : reason);
+  diary_.messages.show(MessageKind::Warning,
+                       quoted() + U"に保存できませんでした。\n" + fromQString(QString::fromLocal8Bit(reason)));
 }
 
 ProgressReport ProgressWindow::report() const {

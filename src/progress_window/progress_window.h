@@ -2,6 +2,7 @@
 // 記録の推移: the year chart, the monthly bars, the figures and the goal of
 // the diary's folder, on one year at a time. Non-modal; it holds the records
 // of every year, read when it opens, and re-reads a year when told it changed.
+// Esc closes it; Enter in the goal form presses 設定.
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,11 +11,13 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "diary/diary.h"
 #include "progress/ledger_history.h"
 #include "progress/progress.h"
+#include "progress/year_averages.h"
 #include "progress_window/progress_report.h"
 
 namespace nuvelo::ui {
@@ -22,18 +25,21 @@ namespace nuvelo::ui {
 class YearChart;
 class MonthBars;
 
-// The figures the window shows, in the order of their captions (and of the printed page).
+// The figures the window shows, in the order of their captions (and of the
+// printed page): those of every year and of today first, then the shown year's.
 enum class Figure {
   TotalMinutes,       // 合計時間
   TotalRepetitions,   // 合計遍数
   DaysChanted,        // 唱題日数
   CurrentStreak,      // 今の連続日数
   LongestStreak,      // 最長の連続日数
+  AverageThisYear,    // 今年の平均 (today's year)
+  AverageLast30Days,  // 直近30日の平均
   YearMinutes,        // この年の時間
   YearRepetitions,    // この年の遍数
   YearDays,           // この年の唱題日数
-  AverageThisYear,    // 今年の平均
-  AverageLast30Days,  // 直近30日の平均
+  YearAverage,        // この年の平均: per chanted day
+  YearAveragePerDay,  // この年の1日あたり: per calendar day
   Goal,               // 目標
   GoalReached,        // 達成遍数
   GoalRemaining,      // 残り遍数
@@ -41,6 +47,22 @@ enum class Figure {
   GoalProjected,      // 達成見込み日
 };
 inline constexpr std::size_t kFigureCount = static_cast<std::size_t>(Figure::GoalProjected) + 1;
+
+// A goal day as typed, in the form it is kept in: "2026/1/1", "2026-01-01" and
+// "2026/01/01" all give "2026/01/01" (blanks around dropped). Anything else is
+// given back trimmed, for the goal's checks to refuse.
+QString keptDateText(const QString& typed);
+
+// What a save button asks the file dialog: its title, the suggested file (a
+// full path), the name filter and the suffix the file needs.
+struct SaveFileQuestion {
+  QString caption;
+  QString suggested;
+  QString filter;
+  QString suffix;
+};
+// The chosen path, or empty when the dialog was cancelled.
+using SaveFileChooser = std::function<QString(QWidget* parent, const SaveFileQuestion& question)>;
 
 class ProgressWindow : public QWidget {
   Q_OBJECT
@@ -69,9 +91,20 @@ class ProgressWindow : public QWidget {
   // 印刷: the platform's print dialog, then the page.
   void print() { report().print(this); }
 
+  enum class ReportFile { Pdf, Image };
+  // PDF保存 / 画像として保存: asks for the file (記録の推移_<year>.pdf or .png in
+  // the documents folder suggested), adds the suffix when it is missing, writes
+  // the page; a file that cannot be written is a warning naming it and why.
+  void saveReport(ReportFile kind);
+  // The file dialog; a test puts its own answer in its place.
+  void setSaveFileChooser(SaveFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+
  signals:
-  // A click on a day has moved the diary to its month.
+  // A click on a day (or Enter on the chart's cursor) has moved the diary to its month.
   void monthShown();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildControls();
@@ -81,11 +114,14 @@ class ProgressWindow : public QWidget {
   void clearGoal();
   void showDay(Date d);
   void addFigure(QGridLayout* grid, int row, int column, Figure figure);
+  void openCalendar(QLineEdit* box, QWidget* button);
 
   Diary& diary_;
   int year_ = 0;
   std::optional<LedgerHistory> history_;  // every year's records; none until read
   ProgressFigures figures_;
+  YearAverages yearAverages_;
+  SaveFileChooser chooseSaveFile_;
 
   QLabel* lblYear_ = nullptr;
   QPushButton* prevYear_ = nullptr;

@@ -1,6 +1,7 @@
 #include "progress_window/year_chart.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -44,14 +45,26 @@ YearChart::YearChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("yearChart"));
   setAccessibleName(QStringLiteral("年の記録の図"));
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
-void YearChart::setYear(int year, const std::vector<DayFigures>& days) {
+void YearChart::setYear(int year, const std::vector<DayFigures>& days, Date today) {
+  const bool otherYear = year != year_;
   year_ = year;
+  today_ = today;
   first_ = Date::fromYmd(year, 1, 1).value_or(Date());
   firstWeekday_ = weekday(year, 1, 1) - 1;
   days_ = days;
+  if (otherYear) {
+    cursor_.reset();
+    if (hasFocus()) announceCursor();
+  }
   update();
+}
+
+Date YearChart::cursor() const {
+  if (cursor_) return *cursor_;
+  return today_.year() == year_ ? today_ : first_;
 }
 
 QRect YearChart::squareRect(Date d) const {
@@ -86,6 +99,15 @@ QString YearChart::toolTipOf(Date d) const {
   return tip;
 }
 
+void YearChart::outline(QPainter& p, Date d, const QColor& colour) const {
+  // The gap between squares is two pixels: a ring of two just fits.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, 1));
+  const QRect r = squareRect(d);
+  p.drawRect(r.adjusted(-1, -1, 0, 0));
+  p.drawRect(r.adjusted(-2, -2, 1, 1));
+}
+
 void YearChart::paintChart(QPainter& p) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -111,6 +133,7 @@ void YearChart::paintChart(QPainter& p) const {
       p.setBrush(f ? shadeColour(shadeOf(f->minutes)) : QColor(255, 255, 255));
       p.drawRect(f ? r : r.adjusted(0, 0, -1, -1));
     }
+    if (today_.year() == year_) outline(p, today_, kTodayRing);
   }
   // The legend, under the squares.
   int x = kLeft;
@@ -130,15 +153,86 @@ void YearChart::paintChart(QPainter& p) const {
 void YearChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   paintChart(p);
+  // The cursor is the screen's alone: the printed page has no focus.
+  if (hasFocus() && year_ != 0) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    outline(p, cursor(), kCursorRing);
+  }
 }
 
 void YearChart::mousePressEvent(QMouseEvent* event) {
   if (const auto d = dateAt(event->position().toPoint())) {
     event->accept();
+    cursor_ = *d;
+    setAccessibleDescription(toolTipOf(*d));
+    update();
     emit dayClicked(*d);
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void YearChart::keyPressEvent(QKeyEvent* event) {
+  if (year_ == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const Date at = cursor();
+  Date to = at;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      to = at.plusDays(-1);
+      break;
+    case Qt::Key_Down:
+      to = at.plusDays(1);
+      break;
+    case Qt::Key_Left:
+      to = at.plusDays(-7);
+      break;
+    case Qt::Key_Right:
+      to = at.plusDays(7);
+      break;
+    case Qt::Key_Home:
+      to = first_;
+      break;
+    case Qt::Key_End:
+      to = lastDay();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      emit dayClicked(at);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  // The cursor stays in the year shown.
+  cursor_ = std::clamp(to, first_, lastDay());
+  announceCursor();
+  update();
+}
+
+void YearChart::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // A click announces nothing: it goes on to show the day's month.
+  if (year_ != 0 && event->reason() != Qt::MouseFocusReason) announceCursor();
+  update();
+}
+
+void YearChart::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  QToolTip::hideText();
+  update();
+}
+
+void YearChart::announceCursor() {
+  const Date d = cursor();
+  const QString text = toolTipOf(d);
+  setAccessibleDescription(text);
+  const QRect r = squareRect(d);
+  QToolTip::showText(mapToGlobal(r.bottomRight()), text, this, r);
 }
 
 bool YearChart::event(QEvent* event) {

@@ -1,11 +1,15 @@
 #pragma once
 // The year chart: one square a day in week columns from Sunday, shaded by the
 // day's minutes, with the weekday rows and the months labelled, and a legend.
+// Today's square is outlined. With the focus, a day cursor moves over the
+// squares by the arrow keys (up and down a day, left and right a week, Home and
+// End to the year's ends); Enter on it does what a click on the day does.
 
 #include <QWidget>
 #include <optional>
 #include <vector>
 
+#include "calendar/calendar_math.h"
 #include "progress/progress.h"
 
 namespace nuvelo::ui {
@@ -13,6 +17,9 @@ namespace nuvelo::ui {
 // 0 for no minutes, then 1-29, 30-59, 60-119, 120 and more.
 int shadeOf(std::int64_t minutes);
 QColor shadeColour(int shade);
+// The rings around today's square and around the cursor's.
+inline const QColor kTodayRing{0, 0, 0};
+inline const QColor kCursorRing{0, 90, 255};
 
 class YearChart : public QWidget {
   Q_OBJECT
@@ -20,8 +27,11 @@ class YearChart : public QWidget {
   explicit YearChart(QWidget* parent = nullptr);
 
   // The year's days up to today; the days after it stay unshaded.
-  void setYear(int year, const std::vector<DayFigures>& days);
+  void setYear(int year, const std::vector<DayFigures>& days, Date today);
   int year() const { return year_; }
+  // The day under the cursor: the last one moved to or clicked in this year,
+  // else today when it lies in the year, else 1 January.
+  Date cursor() const;
 
   // The square of a day of the shown year, in widget coordinates.
   QRect squareRect(Date d) const;
@@ -40,6 +50,9 @@ class YearChart : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -50,8 +63,15 @@ class YearChart : public QWidget {
   static constexpr int kLegendHeight = 30;
 
   const DayFigures* figuresOf(Date d) const;
+  Date lastDay() const { return first_.plusDays(daysInYear(year_) - 1); }
+  // A ring in the gap around a day's square.
+  void outline(QPainter& p, Date d, const QColor& colour) const;
+  // The cursor's day as its tooltip and as the chart's accessible description.
+  void announceCursor();
 
   int year_ = 0;
+  Date today_;
+  std::optional<Date> cursor_;  // in year_
   Date first_;
   int firstWeekday_ = 0;  // 0 = Sunday
   std::vector<DayFigures> days_;

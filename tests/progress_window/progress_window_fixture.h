@@ -2,6 +2,7 @@
 // A started diary on a folder with records in 2023 and 2024, today fixed at
 // 10 March 2024, its main window shown.
 
+#include <QAction>
 #include <QTest>
 #include <memory>
 
@@ -62,5 +63,13 @@ struct ProgressFixture {
 };
 
 inline QString figure(const ui::ProgressWindow* w, ui::Figure f) { return w->figureLabel(f)->text(); }
+
+// 記録の推移 opened from the main window's menu, or null.
+inline ui::ProgressWindow* openFromMenu(ProgressFixture& f) {
+  auto* action = f.main->findChild<QAction*>(QStringLiteral("mnuProgress"));
+  if (!action) return nullptr;
+  action->trigger();
+  return f.main->progressWindow();
+}
 
 }  // namespace nuvelo::testing

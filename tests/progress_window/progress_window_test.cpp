@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "progress_window/axis_ticks.h"
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
@@ -19,18 +20,12 @@
 using nuvelo::Date;
 using nuvelo::MessageKind;
 using nuvelo::testing::figure;
+using nuvelo::testing::openFromMenu;
 using nuvelo::testing::ProgressFixture;
 using nuvelo::ui::Figure;
 using nuvelo::ui::ProgressWindow;
 
 namespace {
-
-ProgressWindow* openFromMenu(ProgressFixture& f) {
-  auto* action = f.main->findChild<QAction*>(QStringLiteral("mnuProgress"));
-  if (!action) return nullptr;
-  action->trigger();
-  return f.main->progressWindow();
-}
 
 QPushButton* button(QWidget* w, const char* name) { return nuvelo::testing::child<QPushButton>(w, name); }
 
@@ -138,6 +133,27 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(shadeAt(2, 29), nuvelo::ui::shadeColour(3));
     QCOMPARE(shadeAt(2, 28), nuvelo::ui::shadeColour(2));
     QCOMPARE(shadeAt(3, 2), nuvelo::ui::shadeColour(0));
+  }
+
+  // Today's square has a ring in the gap around it; no other square has, nor today in another year.
+  void todaysSquareIsOutlined() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    button(w, "cmdPrint")->setFocus();  // the chart's cursor ring only shows with the focus
+    nuvelo::ui::YearChart* chart = w->chart();
+    const auto ringAt = [chart](Date d) {
+      const QImage shot = chart->grab().toImage();
+      const QRect r = chart->squareRect(d);
+      for (const QPoint p : {r.topLeft() - QPoint(1, 1), r.bottomRight() + QPoint(2, 2)})
+        if (QColor(shot.pixel(p)) != nuvelo::ui::kTodayRing) return false;
+      return true;
+    };
+    QVERIFY(ringAt(*Date::fromYmd(2024, 3, 10)));
+    QVERIFY(!ringAt(*Date::fromYmd(2024, 3, 9)));
+    QVERIFY(!ringAt(*Date::fromYmd(2024, 3, 17)));
+    w->setYear(2023);
+    QVERIFY(!ringAt(*Date::fromYmd(2023, 3, 10)));
   }
 
   void aClickOnADayShowsItsMonthInTheMainWindow() {
@@ -262,6 +278,65 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(figure(w, Figure::TotalRepetitions), QStringLiteral("28,000遍"));
   }
 
+  // この年の平均 per chanted day and per calendar day follow the year shown;
+  // 今年の平均 and 直近30日 stay today's, in the column of every year's figures.
+  void theYearsAveragesFollowTheYearShown() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    // 2024 to 10 March: 255 minutes on 4 days, over 70 days.
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("63.8分"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("3.6分"));
+    w->setYear(2023);  // 10 minutes on 31 December
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("10.0分"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("0.0分"));
+    QCOMPARE(figure(w, Figure::AverageThisYear), QStringLiteral("63.8分"));
+    QCOMPARE(figure(w, Figure::AverageLast30Days), QStringLiteral("63.8分"));
+    w->setYear(2022);  // no file
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("—"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("0.0分"));
+    w->setYear(2025);  // after today
+    QCOMPARE(figure(w, Figure::YearAverage), QStringLiteral("—"));
+    QCOMPARE(figure(w, Figure::YearAveragePerDay), QStringLiteral("—"));
+
+    const auto column = [w](Figure fig) { return w->figureLabel(fig)->x(); };
+    for (const Figure today : {Figure::AverageThisYear, Figure::AverageLast30Days})
+      QCOMPARE(column(today), column(Figure::TotalMinutes));
+    for (const Figure year : {Figure::YearAverage, Figure::YearAveragePerDay})
+      QCOMPARE(column(year), column(Figure::YearMinutes));
+    QVERIFY(column(Figure::YearMinutes) > column(Figure::TotalMinutes));
+  }
+
+  void axisTicksFallOnRoundValues_data() {
+    QTest::addColumn<qint64>("max");
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("an empty year") << qint64(0) << qint64(2) << 5;
+    QTest::newRow("below zero") << qint64(-40) << qint64(2) << 5;
+    QTest::newRow("below ten") << qint64(7) << qint64(2) << 5;
+    QTest::newRow("ten") << qint64(10) << qint64(2) << 5;
+    QTest::newRow("just over ten") << qint64(11) << qint64(5) << 3;
+    QTest::newRow("five fives") << qint64(25) << qint64(5) << 5;
+    QTest::newRow("past five fives") << qint64(26) << qint64(10) << 3;
+    QTest::newRow("1,250") << qint64(1250) << qint64(500) << 3;
+    QTest::newRow("3,700") << qint64(3700) << qint64(1000) << 4;
+    QTest::newRow("5,000") << qint64(5000) << qint64(1000) << 5;
+    QTest::newRow("5,001") << qint64(5001) << qint64(2000) << 3;
+    QTest::newRow("a year of 遍") << qint64(1'110'000) << qint64(500'000) << 3;
+    QTest::newRow("10^18") << qint64(1'000'000'000'000'000'000) << qint64(200'000'000'000'000'000) << 5;
+    QTest::newRow("8·10^18") << qint64(8'000'000'000'000'000'000) << qint64(2'000'000'000'000'000'000) << 4;
+    // No round top fits in 64 bits: the highest that does.
+    QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << qint64(2'000'000'000'000'000'000) << 4;
+  }
+  void axisTicksFallOnRoundValues() {
+    QFETCH(qint64, max);
+    QFETCH(qint64, step);
+    QFETCH(int, steps);
+    const nuvelo::ui::AxisTicks ticks = nuvelo::ui::axisTicks(max);
+    QCOMPARE(ticks.step, step);
+    QCOMPARE(ticks.steps, steps);
+  }
+
   // Keyed by Figure in the code, each value still carries its caption as its
   // accessible name, beside a caption label that names it.
   void figuresKeepTheirCaptions() {
@@ -278,11 +353,13 @@ class ProgressWindowTest : public QObject {
         {Figure::DaysChanted, "lblDaysChanted", "唱題日数"},
         {Figure::CurrentStreak, "lblCurrentStreak", "今の連続日数"},
         {Figure::LongestStreak, "lblLongestStreak", "最長の連続日数"},
+        {Figure::AverageThisYear, "lblAverageThisYear", "今年の平均"},
+        {Figure::AverageLast30Days, "lblAverageLast30Days", "直近30日の平均"},
         {Figure::YearMinutes, "lblYearMinutes", "この年の時間"},
         {Figure::YearRepetitions, "lblYearRepetitions", "この年の遍数"},
         {Figure::YearDays, "lblYearDays", "この年の唱題日数"},
-        {Figure::AverageThisYear, "lblAverageThisYear", "今年の平均"},
-        {Figure::AverageLast30Days, "lblAverageLast30Days", "直近30日の平均"},
+        {Figure::YearAverage, "lblYearAverage", "この年の平均"},
+        {Figure::YearAveragePerDay, "lblYearAveragePerDay", "この年の1日あたり"},
         {Figure::Goal, "lblGoal", "目標"},
         {Figure::GoalReached, "lblGoalReached", "達成遍数"},
         {Figure::GoalRemaining, "lblGoalRemaining", "残り遍数"},
