@@ -17,7 +17,8 @@ inline constexpr char32_t kNoteNotFullWidth[] = U"「ひとこと」に全角文
 
 // Repetitions: minutes * rate / 60, truncated toward zero, exact in integer
 // arithmetic when both are whole numbers (69 minutes at 3000 give 3450);
-// otherwise (minutes / 60) * rate in double precision, truncated.
+// otherwise (minutes / 60) * rate in double precision, truncated, stopping at
+// the ends of the int64 range.
 std::int64_t repetitions(double minutes, double rate);
 
 // Whether the note check lets this character through: its code page 932 code

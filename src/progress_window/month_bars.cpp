@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
+#include "text/saturating.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 
@@ -17,16 +19,23 @@ constexpr int kBottom = 22;
 const QColor kBarColour(45, 150, 65);
 const QColor kRepetitionsColour(200, 90, 20);
 
+// How far up its axis a value stands, 0 to 1: a count below 0 stays on the base line.
+double shareOf(std::int64_t value, std::int64_t top) {
+  return std::clamp(static_cast<double>(value) / static_cast<double>(top), 0.0, 1.0);
+}
+
 }  // namespace
 
 std::int64_t axisTop(std::int64_t value) {
-  std::int64_t power = 1;
-  while (true) {
+  // The powers of ten stop where the next would not fit; beyond 5e18 the top is the largest count.
+  for (std::int64_t power = 1;; power *= 10) {
     for (const std::int64_t k : {1, 2, 5})
       if (k * power >= value && k * power >= 10) return k * power;
-    power *= 10;
+    if (power > kInt64Max / 10) return kInt64Max;
   }
 }
+
+std::int64_t axisStep(std::int64_t top, int i) { return top / 4 * i + top % 4 * i / 4; }
 
 MonthBars::MonthBars(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("monthBars"));
@@ -69,10 +78,10 @@ void MonthBars::paintChart(QPainter& p) const {
     p.drawLine(plot.left(), y, plot.right(), y);
     p.setPen(QColor(0, 0, 0));
     p.drawText(QRect(0, y - 7, kLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
-               toQString(groupedText(minutesTop * i / 4)));
+               toQString(groupedText(axisStep(minutesTop, i))));
     p.setPen(kRepetitionsColour);
     p.drawText(QRect(plot.right() + 6, y - 7, kRight - 6, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               toQString(groupedText(repsTop * i / 4)));
+               toQString(groupedText(axisStep(repsTop, i))));
   }
 
   const double slot = plot.width() / 12.0;
@@ -85,12 +94,11 @@ void MonthBars::paintChart(QPainter& p) const {
                QStringLiteral("%1月").arg(m + 1));
     const auto& f = months_[static_cast<std::size_t>(m)];
     if (!f) continue;
-    const int h = static_cast<int>(plot.height() * static_cast<double>(f->minutes) / static_cast<double>(minutesTop));
+    const int h = static_cast<int>(plot.height() * shareOf(f->minutes, minutesTop));
     p.setPen(Qt::NoPen);
     p.setBrush(kBarColour);
     p.drawRect(QRect(x + static_cast<int>(slot * 0.2), plot.bottom() - h, static_cast<int>(slot * 0.6), h));
-    const QPointF point(x + slot / 2, plot.bottom() - plot.height() * static_cast<double>(f->repetitions) /
-                                                          static_cast<double>(repsTop));
+    const QPointF point(x + slot / 2, plot.bottom() - plot.height() * shareOf(f->repetitions, repsTop));
     if (started)
       repsLine.lineTo(point);
     else

@@ -29,7 +29,10 @@ class MonthBars : public QWidget {
   std::array<std::optional<SpanFigures>, 12> months_{};
 };
 
-// The top of an axis: the least of 1, 2 or 5 times a power of ten that is at least `value` (at least 10).
+// The top of an axis: the least of 1, 2 or 5 times a power of ten that is at
+// least `value` (at least 10); the largest count when no such number fits.
 std::int64_t axisTop(std::int64_t value);
+// The value at tick i of 0-4 on an axis up to `top` (top * i / 4, without overflowing).
+std::int64_t axisStep(std::int64_t top, int i);
 
 }  // namespace nuvelo::ui

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 
+#include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
@@ -328,6 +330,48 @@ class ProgressWindowTest : public QObject {
     auto* freshStatus = nuvelo::testing::child<QLabel>(&fresh, "lblStatus");
     QVERIFY(!freshStatus->isHidden());
     QVERIFY2(freshStatus->text().contains(QStringLiteral("2023.pelrin")), qPrintable(freshStatus->text()));
+  }
+
+  // A hand-edited rate far beyond the dialog's: the window opens, draws and
+  // shows every 遍 at the largest count there is, as the month page does.
+  void anAbsurdRateOpensAndDraws() {
+    ProgressFixture f;
+    nuvelo::writeSetting(f.tmp.path(), "RIZUMU", U"9e99");
+    f.start();
+    const QString most = QStringLiteral("9,223,372,036,854,775,807遍");
+    QCOMPARE(nuvelo::testing::child<QLabel>(f.main.get(), "lblTukiKeiHen")->text(), QStringLiteral("月計 ") + most);
+    ProgressWindow* w = openFromMenu(f);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->grab().isNull());  // paints the month bars, whose axis must end
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
+    QCOMPARE(figure(w, Figure::TotalRepetitions), most);
+    QCOMPARE(figure(w, Figure::YearRepetitions), most);
+    QVERIFY(w->renderToImage(QString::fromStdString((f.tmp.path() / "year.png").string())));
+  }
+
+  void theAxisEndsForEveryValue_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("top");
+    QTest::newRow("nothing") << qint64(0) << qint64(10);
+    QTest::newRow("below zero") << qint64(-5) << qint64(10);
+    QTest::newRow("least") << std::numeric_limits<qint64>::min() << qint64(10);
+    QTest::newRow("ten") << qint64(10) << qint64(10);
+    QTest::newRow("just above ten") << qint64(11) << qint64(20);
+    QTest::newRow("three hundred") << qint64(300) << qint64(500);
+    QTest::newRow("five thousand and one") << qint64(5001) << qint64(10000);
+    QTest::newRow("the largest power") << qint64(1000000000000000000) << qint64(1000000000000000000);
+    QTest::newRow("beyond five times it") << qint64(5000000000000000001) << std::numeric_limits<qint64>::max();
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max();
+  }
+  void theAxisEndsForEveryValue() {
+    QFETCH(qint64, value);
+    QFETCH(qint64, top);
+    QCOMPARE(nuvelo::ui::axisTop(value), top);
+    // The ticks climb to the top without wrapping.
+    QCOMPARE(nuvelo::ui::axisStep(top, 0), qint64(0));
+    QCOMPARE(nuvelo::ui::axisStep(top, 4), top);
+    for (int i = 1; i <= 4; ++i) QVERIFY(nuvelo::ui::axisStep(top, i) > nuvelo::ui::axisStep(top, i - 1));
   }
 
   void printsOnePageAndSavesAnImage() {
