@@ -49,6 +49,15 @@ std::optional<std::u32string> entryWarning(std::u32string_view minutes, std::u32
   return std::nullopt;
 }
 
+std::optional<std::u32string> rhythmWarning(std::u32string_view typed) {
+  if (trim(typed).empty()) return kNoRhythm;
+  // The character test looks at the text as typed: a leading space is a fault too.
+  if (!allHalfWidthDigits(typed)) return kBadRhythm;
+  const std::int64_t rate = integerValueOf(typed);
+  if (rate < kLeastRhythm || rate > kMostRhythm) return kRhythmOutOfRange;
+  return std::nullopt;
+}
+
 std::u32string acceptedMinutes(std::u32string_view minutes) { return rightAligned(minutes, 3); }
 
 std::u32string acceptedNote(std::u32string_view note) { return fullWidthFilled(note, 16); }

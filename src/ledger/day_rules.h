@@ -28,6 +28,17 @@ bool noteCharacterAccepted(char32_t c);
 // The first check that the typed texts fail, as its warning; nothing when both pass.
 std::optional<std::u32string> entryWarning(std::u32string_view minutes, std::u32string_view note);
 
+// The settings dialog's checks of the repetitions per hour as typed, in the
+// order they run: filled in, half-width digits only, 1000 to 4000.
+inline constexpr std::int64_t kLeastRhythm = 1000;
+inline constexpr std::int64_t kMostRhythm = 4000;
+inline constexpr char32_t kNoRhythm[] = U"一時間当たりの遍数が未入力です";
+inline constexpr char32_t kBadRhythm[] = U"一時間当たりの遍数に不正な値が含まれています。入力例:3000(半角)";
+inline constexpr char32_t kRhythmOutOfRange[] =
+    U"適正な一時間当たりの遍数を入力して下さい。最小1000遍、最大4000遍です\r\n入力例:3000。　1000～3999";
+// The first of them that the text fails, as its warning; nothing when it passes.
+std::optional<std::u32string> rhythmWarning(std::u32string_view typed);
+
 // The stored forms of accepted input: minutes right-aligned in 3, note
 // right-trimmed and filled with full-width spaces to 16 (blanks at its start stay).
 std::u32string acceptedMinutes(std::u32string_view minutes);
