@@ -9,6 +9,7 @@
 #include "cli/cli11_adapter.h"
 #include "cli/help_texts.h"
 #include "codepage/sjis.h"
+#include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
@@ -173,6 +174,16 @@ std::vector<Finding> checkNowym(std::u32string_view nowymValue) {
   return {};
 }
 
+std::vector<Finding> checkRizumu(std::u32string_view rizumuValue) {
+  // The dialog opens with the rate as the diary holds it: its first four characters, trimmed.
+  const std::u32string inDialog = trim(FixedText<4>(rizumuValue).str());
+  if (!rhythmWarning(inDialog)) return {};
+  return {{kSettingsFileName, 0,
+           cat("RIZUMU ", shown(inDialog),
+               " would be refused by the settings dialog (1000-4000 in half-width digits), yet every 遍 is counted "
+               "from it — RIZUMUが設定で入力できる値（半角数字の1000～4000）ではありません")}};
+}
+
 std::vector<Finding> checkGoal(const GoalTexts& kept) {
   const GoalReading read = readGoal(kept.target, kept.from, kept.until);
   if (!read.warning) return {};
@@ -190,6 +201,7 @@ std::vector<Finding> checkFolder(const fs::path& folder) {
     } else {
       const Settings kept = readSettings(folder);
       for (Finding& f : checkNowym(kept.personal.month)) out.push_back(std::move(f));
+      for (Finding& f : checkRizumu(kept.personal.rate)) out.push_back(std::move(f));
       for (Finding& f : checkGoal(kept.goal)) out.push_back(std::move(f));
     }
   }

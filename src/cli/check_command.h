@@ -36,6 +36,10 @@ std::vector<Finding> checkLedgerBytes(std::string_view bytes, std::string_view f
 // apart from that month's block.
 std::vector<Finding> checkNowym(std::u32string_view nowym);
 
+// RIZUMU as the diary holds it (at most 4 characters): a value the settings
+// dialog would refuse, blank included.
+std::vector<Finding> checkRizumu(std::u32string_view rizumu);
+
 // The [GOAL] texts as the progress view reads them: values that fail the
 // goal's checks (the view shows no goal); empty values are no goal and no finding.
 std::vector<Finding> checkGoal(const GoalTexts& kept);

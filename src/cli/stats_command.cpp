@@ -11,6 +11,7 @@
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "progress/folder_progress.h"
+#include "text/text.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -76,7 +77,9 @@ std::string statsJson(const ProgressFigures& f) {
                  {"reached", g.reached},
                  {"remaining", g.remaining},
                  {"per_day_needed", valueOrNull(g.perDayNeeded)},
-                 {"projected", dateOrNull(g.projected)}};
+                 {"minutes_per_day_needed", valueOrNull(g.minutesPerDayNeeded)},
+                 {"projected", dateOrNull(g.projected)},
+                 {"unreachable", g.unreachable}};
   } else {
     j["goal"] = nullptr;
   }
@@ -102,13 +105,23 @@ std::string statsText(const ProgressFigures& f) {
     o << "目標 / goal: " << g.goal.target << " 遍, " << g.goal.from.iso() << " – "
       << (g.goal.until ? g.goal.until->iso() : std::string("終了日なし / no end day")) << '\n'
       << "  達成 / reached: " << g.reached << " 遍, 残り / remaining: " << g.remaining << " 遍\n";
-    if (g.perDayNeeded) o << "  1日あたり / needed a day: " << *g.perDayNeeded << " 遍\n";
+    if (g.perDayNeeded) {
+      o << "  1日あたり / needed a day: " << *g.perDayNeeded << " 遍";
+      if (g.minutesPerDayNeeded) o << " (" << *g.minutesPerDayNeeded << " 分 / min)";
+      o << '\n';
+    }
     if (g.remaining == 0)
       o << "  目標を達成しました / the goal is reached\n";
+    else if (g.goal.until && !g.perDayNeeded)
+      o << "  終了日を過ぎました / the end day has passed\n";
     else if (g.projected)
       o << "  達成見込み / projected: " << g.projected->iso() << '\n';
     else
       o << "  達成見込み / projected: 直近30日のペースでは達成しません / not at the pace of the last 30 days\n";
+    if (g.unreachable && g.needsMoreThanADay())
+      o << "  " << toUtf8(kGoalBeyondADay) << " / cannot be met by the end day even at 24 hours a day\n";
+    else if (g.unreachable)
+      o << "  " << toUtf8(kGoalBehindThePace) << " / cannot be met by the end day at the pace of the last 30 days\n";
   }
   o << "年 / years:\n";
   for (const YearFigures& y : f.years) o << "  " << y.year << ": " << spanLine(y.figures) << '\n';

@@ -1,6 +1,7 @@
 #include "diary/settings_form.h"
 
 #include "calendar/calendar_math.h"
+#include "ledger/day_rules.h"
 #include "ledger/settings_file.h"
 #include "report/failure.h"
 #include "text/field.h"
@@ -9,8 +10,6 @@ namespace nuvelo {
 
 namespace {
 
-constexpr std::int64_t kLeastRhythm = 1000;
-constexpr std::int64_t kMostRhythm = 4000;
 constexpr char32_t kBirth[] = U"2001/01/01";
 
 constexpr char32_t kNoName[] = U"氏名が未入力です";
@@ -19,10 +18,6 @@ constexpr char32_t kBadYear[] = U"記帳年月の「年」に不正な値が含�
 constexpr char32_t kYearOutOfRange[] = U"1972年より過去年もしくは2100年以降の年が入力されています";
 constexpr char32_t kBadMonth[] = U"記帳年月の「月」に不正な値が含まれています。入力例:12(半角)";
 constexpr char32_t kMonthOutOfRange[] = U"不正な月が入力されています。入力例:12(半角)";
-constexpr char32_t kNoRhythm[] = U"一時間当たりの遍数が未入力です";
-constexpr char32_t kBadRhythm[] = U"一時間当たりの遍数に不正な値が含まれています。入力例:3000(半角)";
-constexpr char32_t kRhythmOutOfRange[] =
-    U"適正な一時間当たりの遍数を入力して下さい。最小1000遍、最大4000遍です\r\n入力例:3000。　1000～3999";
 
 }  // namespace
 
@@ -70,10 +65,8 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
   const std::int64_t month = integerValueOf(boxes.month);
   if (month < 1 || month > 12) return refuse(kMonthOutOfRange);
 
-  if (trim(boxes.rhythm).empty()) return refuse(kNoRhythm);
-  if (!allHalfWidthDigits(boxes.rhythm)) return refuse(kBadRhythm);
+  if (const auto warning = rhythmWarning(boxes.rhythm)) return refuse(warning->c_str());
   const std::int64_t rate = integerValueOf(boxes.rhythm);
-  if (rate < kLeastRhythm || rate > kMostRhythm) return refuse(kRhythmOutOfRange);
 
   PersonalSettings values;
   values.rate = decimalText(rate);

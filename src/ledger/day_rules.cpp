@@ -1,10 +1,10 @@
 #include "ledger/day_rules.h"
 
 #include <cmath>
-#include <limits>
 
 #include "codepage/sjis.h"
 #include "text/field.h"
+#include "text/saturating.h"
 #include "text/text.h"
 
 namespace nuvelo {
@@ -24,13 +24,8 @@ std::int64_t repetitions(double minutes, double rate) {
     return static_cast<std::int64_t>(minutes) * static_cast<std::int64_t>(rate) / 60;
   }
   // Minutes or a rate that only a hand-edited file makes fractional or huge keep the
-  // floating-point reading.
-  const double v = std::trunc((minutes / 60.0) * rate);
-  if (!std::isfinite(v)) return 0;
-  constexpr double lim = 9.2e18;
-  if (v >= lim) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -lim) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
+  // floating-point reading; beyond 64 bits the count stops at the end of the range.
+  return saturatingFromDouble((minutes / 60.0) * rate);
 }
 
 bool noteCharacterAccepted(char32_t c) {
@@ -51,6 +46,15 @@ std::optional<std::u32string> entryWarning(std::u32string_view minutes, std::u32
     for (char32_t c : note)
       if (!noteCharacterAccepted(c)) return kNoteNotFullWidth;
   }
+  return std::nullopt;
+}
+
+std::optional<std::u32string> rhythmWarning(std::u32string_view typed) {
+  if (trim(typed).empty()) return kNoRhythm;
+  // The character test looks at the text as typed: a leading space is a fault too.
+  if (!allHalfWidthDigits(typed)) return kBadRhythm;
+  const std::int64_t rate = integerValueOf(typed);
+  if (rate < kLeastRhythm || rate > kMostRhythm) return kRhythmOutOfRange;
   return std::nullopt;
 }
 

@@ -1,10 +1,11 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ledger/day_rules.h"
-#include "text/text.h"
+#include "text/saturating.h"
 
 namespace nuvelo {
 namespace {
@@ -79,23 +80,34 @@ void addLists(ProgressFigures& out, const LedgerHistory& h, double rate, int fro
   }
 }
 
+// The whole minutes that give `reps` at `rate`: the least m with m * rate / 60 >= reps.
+std::optional<std::int64_t> minutesFor(std::int64_t reps, double rate) {
+  if (!(rate > 0)) return std::nullopt;
+  return saturatingFromDouble(std::ceil(static_cast<double>(reps) * 60.0 / rate));
+}
+
 GoalFigures goalFigures(const LedgerHistory& h, double rate, Date today, const Goal& goal,
                         std::int64_t repsLast30Days) {
   GoalFigures g;
   g.goal = goal;
-  g.reached = spanFigures(h, rate, goal.from, today).repetitions;
-  g.remaining = std::max<std::int64_t>(0, goal.target - g.reached);
+  const Date countedTo = goal.until ? std::min(*goal.until, today) : today;
+  g.reached = spanFigures(h, rate, goal.from, countedTo).repetitions;
+  g.remaining = std::max<std::int64_t>(0, saturatingSub(goal.target, g.reached));
   if (g.remaining == 0) return g;
-  if (goal.until && *goal.until >= today) {
-    const std::int64_t days = daysBetween(today, *goal.until) + 1;
-    g.perDayNeeded = (g.remaining + days - 1) / days;
+  // The days still to come: today has not ended, and a goal that starts later counts from its start day.
+  const Date first = std::max(today, goal.from);
+  if (goal.until && *goal.until < first) return g;  // over: nothing more is projected
+  if (goal.until) {
+    g.perDayNeeded = ceilingDiv(g.remaining, daysBetween(first, *goal.until) + 1);
+    g.minutesPerDayNeeded = minutesFor(*g.perDayNeeded, rate);
   }
   if (repsLast30Days > 0) {
-    // remaining / (reps / 30) days, rounded up, in integers.
-    const std::int64_t days = (g.remaining * 30 + repsLast30Days - 1) / repsLast30Days;
+    // remaining / (reps / 30) days, rounded up, in integers; the first of them is `first`.
+    const std::int64_t days = ceilingDiv(saturatingMul(g.remaining, 30), repsLast30Days);
     const auto limit = Date::fromYmd(kLastWritableYear, 12, 31).value();
-    if (days <= daysBetween(today, limit)) g.projected = today.plusDays(days);
+    if (days - 1 <= daysBetween(first, limit)) g.projected = first.plusDays(days - 1);
   }
+  if (goal.until) g.unreachable = g.needsMoreThanADay() || !g.projected || *g.projected > *goal.until;
   return g;
 }
 
@@ -108,7 +120,7 @@ SpanFigures spanFigures(const LedgerHistory& history, double rate, Date from, Da
   to = std::min(to, history.lastDay());
   for (Date d = from; d <= to; d = d.plusDays(1)) {
     const std::int64_t m = history.minutes(d);
-    f.minutes += m;
+    f.minutes = saturatingAdd(f.minutes, m);
     if (m > 0) ++f.daysChanted;
   }
   f.repetitions = repetitions(static_cast<double>(f.minutes), rate);

@@ -55,16 +55,34 @@ struct Streak {
   bool operator==(const Streak&) const = default;
 };
 
+// What the goal view says of a goal that cannot be met by its end day.
+inline constexpr char32_t kGoalBehindThePace[] = U"このペースでは終了日に間に合いません";
+inline constexpr char32_t kGoalBeyondADay[] = U"1日24時間でも終了日に間に合いません";
+inline constexpr std::int64_t kMinutesInADay = 24 * 60;
+
+// The goal counts the days from its start day to its end day or today,
+// whichever comes first; what is still needed is spread over the days from
+// today or the start day, whichever is later, to the end day, both included.
 struct GoalFigures {
   Goal goal;
-  std::int64_t reached = 0;    // 遍 from the start day up to today
+  std::int64_t reached = 0;    // 遍 of the goal's days up to today
   std::int64_t remaining = 0;  // never below 0
-  // ceil(remaining / days from today to the end day, both included); none
-  // without an end day, once it has passed, or when the goal is reached.
+  // ceil(remaining / the days still to come); none without an end day, once
+  // it has passed, or when the goal is reached.
   std::optional<std::int64_t> perDayNeeded;
-  // The day the goal is reached at the pace of the last 30 days; none at a
-  // pace of zero (or below), when reached, or beyond the year 9999.
+  // The whole minutes a day that give perDayNeeded at the rate; none without
+  // it, or at a rate that gives no 遍.
+  std::optional<std::int64_t> minutesPerDayNeeded;
+  // The day the goal is reached at the pace of the last 30 days, the first
+  // day still to come being the first to count; none at a pace of zero (or
+  // below), when reached, once the end day has passed, or beyond the year 9999.
   std::optional<Date> projected;
+  // The end day is still to come but the goal cannot be met by it: more than
+  // 24 hours a day would be needed, or the pace of the last 30 days reaches
+  // it only after the end day, or never.
+  bool unreachable = false;
+  // The minutes needed a day are more than a day holds (or no minutes give 遍).
+  bool needsMoreThanADay() const { return !minutesPerDayNeeded || *minutesPerDayNeeded > kMinutesInADay; }
   bool operator==(const GoalFigures&) const = default;
 };
 

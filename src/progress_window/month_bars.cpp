@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "progress_window/axis_ticks.h"
 #include "text/text.h"
@@ -19,15 +20,6 @@ const QColor kBarColour(45, 150, 65);
 const QColor kRepetitionsColour(200, 90, 20);
 
 }  // namespace
-
-std::int64_t axisTop(std::int64_t value) {
-  std::int64_t power = 1;
-  while (true) {
-    for (const std::int64_t k : {1, 2, 5})
-      if (k * power >= value && k * power >= 10) return k * power;
-    power *= 10;
-  }
-}
 
 MonthBars::MonthBars(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("monthBars"));
@@ -58,9 +50,9 @@ void MonthBars::paintChart(QPainter& p) const {
   }
   const AxisTicks minutesAxis = axisTicks(maxMinutes), repsAxis = axisTicks(maxReps);
   const auto minutesTop = static_cast<double>(minutesAxis.top()), repsTop = static_cast<double>(repsAxis.top());
-  // A value's height on the plot; values past the top (only beyond 8·10^18) stay at the top.
+  // A value's height on the plot: below 0 on the base line, past the top (only beyond 8·10^18) at the top.
   const auto heightOf = [&](std::int64_t value, double top) {
-    return plot.height() * std::min(1.0, static_cast<double>(value) / top);
+    return plot.height() * std::clamp(static_cast<double>(value) / top, 0.0, 1.0);
   };
 
   // Axes: minutes at the left with the grid, 遍 at the right, each in its own round steps.

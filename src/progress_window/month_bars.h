@@ -29,7 +29,4 @@ class MonthBars : public QWidget {
   std::array<std::optional<SpanFigures>, 12> months_{};
 };
 
-// The top of an axis: the least of 1, 2 or 5 times a power of ten that is at least `value` (at least 10).
-std::int64_t axisTop(std::int64_t value);
-
 }  // namespace nuvelo::ui

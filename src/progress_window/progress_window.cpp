@@ -40,6 +40,10 @@ QString streakText(const Streak& s) {
   return t;
 }
 
+QString unreachableText(const GoalFigures& g) {
+  return toQString(g.needsMoreThanADay() ? kGoalBeyondADay : kGoalBehindThePace);
+}
+
 QString averageText(const std::optional<double>& a) {
   if (!a) return QStringLiteral("—");
   char buf[32];
@@ -315,24 +319,32 @@ void ProgressWindow::render() {
   reached->setText(repetitionsText(g.reached));
   remaining->setText(repetitionsText(g.remaining));
   const QString done = QStringLiteral("達成しました");
+  const QString ended = QStringLiteral("終了日を過ぎました");
   if (g.remaining == 0)
     perDay->setText(done);
   else if (g.perDayNeeded)
-    perDay->setText(repetitionsText(*g.perDayNeeded));
+    perDay->setText(
+        repetitionsText(*g.perDayNeeded) +
+        (g.minutesPerDayNeeded ? QStringLiteral("（1日%1）").arg(minutesText(*g.minutesPerDayNeeded)) : QString()));
   else if (!g.goal.until)
     perDay->setText(QStringLiteral("終了日なし"));
   else
-    perDay->setText(QStringLiteral("終了日を過ぎました"));
+    perDay->setText(ended);
   if (g.remaining == 0)
     projected->setText(done);
   else if (g.projected)
-    projected->setText(dayText(*g.projected));
+    projected->setText(dayText(*g.projected) +
+                       (g.unreachable ? QStringLiteral("（%1）").arg(unreachableText(g)) : QString()));
+  else if (g.unreachable && g.needsMoreThanADay())
+    projected->setText(unreachableText(g));
+  else if (g.goal.until && !g.perDayNeeded)
+    projected->setText(ended);
   else if (f.last30Days.repetitions == 0)
     projected->setText(QStringLiteral("直近三十日の記録がないため見込めません"));
   else
     projected->setText(QStringLiteral("見込めません"));
   goalBar_->setRange(0, static_cast<int>(g.goal.target));
-  goalBar_->setValue(static_cast<int>(std::min(g.reached, g.goal.target)));
+  goalBar_->setValue(static_cast<int>(std::clamp<std::int64_t>(g.reached, 0, g.goal.target)));
   goalBar_->setFormat(QStringLiteral("%p%"));
 }
 

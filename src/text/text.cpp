@@ -1,7 +1,8 @@
 #include "text/text.h"
 
 #include <cmath>
-#include <limits>
+
+#include "text/saturating.h"
 
 namespace nuvelo {
 
@@ -108,13 +109,7 @@ double valueOf(std::u32string_view text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-std::int64_t integerValueOf(std::u32string_view text) {
-  const double v = std::trunc(valueOf(text));
-  constexpr double lim = 9.2e18;
-  if (v >= lim) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -lim) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
+std::int64_t integerValueOf(std::u32string_view text) { return saturatingFromDouble(valueOf(text)); }
 
 bool readsAsNumber(std::u32string_view text) {
   const std::u32string t = trim(text);

@@ -150,6 +150,53 @@ TEST_P(NowymTest, ReadAsTheStartUpDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Values, NowymTest, ::testing::ValuesIn(kNowymCases));
 
+struct RizumuCase {
+  const char32_t* rizumu;
+  const char* says;  // nullptr: the settings dialog takes it
+};
+
+const RizumuCase kRizumuCases[] = {
+    {U"3000", nullptr},
+    {U"1000", nullptr},
+    {U"4000", nullptr},
+    // The diary holds four characters: the dialog opens with "3000".
+    {U"30001", nullptr},
+    {U"9e99", "RIZUMU \"9e99\" would be refused by the settings dialog"},
+    {U"999", "RIZUMU \"999\" would be refused"},
+    {U"4001", "RIZUMU \"4001\" would be refused"},
+    {U"-300", "RIZUMU \"-300\" would be refused"},
+    {U"3.5", "RIZUMU \"3.5\" would be refused"},
+    {U"０３０００", "RIZUMU \"０３００\" would be refused"},
+    {U"", "RIZUMU \"\" would be refused"},
+    {U"  ", "RIZUMU \"\" would be refused"},
+};
+
+class RizumuTest : public ::testing::TestWithParam<RizumuCase> {};
+
+TEST_P(RizumuTest, WhatTheSettingsDialogWouldRefuse) {
+  const RizumuCase& c = GetParam();
+  const auto findings = ledger_tool::checkRizumu(c.rizumu);
+  if (c.says == nullptr) {
+    EXPECT_TRUE(findings.empty()) << findings[0].what;
+    return;
+  }
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].file, "NUVELO.INI");
+  EXPECT_EQ(findings[0].record, 0u);
+  EXPECT_NE(findings[0].what.find(c.says), std::string::npos) << findings[0].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RizumuTest, ::testing::ValuesIn(kRizumuCases));
+
+TEST(LedgerCheck, AHandEditedRizumuIsOneFinding) {
+  LedgerFolder f(U"202406", U"9e99");
+  const ToolRun r = runTool({"check", f.path().string()});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out,
+            "NUVELO.INI: RIZUMU \"9e99\" would be refused by the settings dialog (1000-4000 in half-width digits), "
+            "yet every 遍 is counted from it — RIZUMUが設定で入力できる値（半角数字の1000～4000）ではありません\n");
+}
+
 TEST(LedgerCheck, MissingNowymKeyAndBrokenLedgerGiveOneLineEach) {
   LedgerFolder f;
   testing::writeSettingsFile(f.path(), {.month = std::nullopt});

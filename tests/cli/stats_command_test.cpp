@@ -96,7 +96,8 @@ TEST_F(StatsTest, JsonHoldsEveryFigureWithTheDayAfterTodayLeftOut) {
                {"month": "2024-02", "minutes": 90, "repetitions": 4500, "days_chanted": 2},
                {"month": "2024-03", "minutes": 120, "repetitions": 6000, "days_chanted": 1}],
     "goal": {"target": 20000, "from": "2024-01-01", "until": "2024-03-10", "reached": 10500, "remaining": 9500,
-             "per_day_needed": 950, "projected": "2024-03-29"}})");
+             "per_day_needed": 950, "minutes_per_day_needed": 19, "projected": "2024-03-28",
+             "unreachable": true}})");
   EXPECT_EQ(j, expected) << j.dump(2);
   // The fields in the order of the list.
   const auto ordered = nlohmann::ordered_json::parse(
@@ -140,8 +141,22 @@ const StatsCase kStatsCases[] = {
      "TARGET=100\r\nFROM=2024/01/01\r\n",
      "/goal",
      R"({"target": 100, "from": "2024-01-01", "until": null, "reached": 10500, "remaining": 0,
-         "per_day_needed": null, "projected": null})"},
+         "per_day_needed": null, "minutes_per_day_needed": null, "projected": null, "unreachable": false})"},
     {"PaceZeroNoProjection", {"--today", "2024-05-01"}, nullptr, "/goal/projected", "null"},
+    // Ended on 29 February: 1 and 2 March are not the goal's.
+    {"EndedGoalCountsOnlyItsDays",
+     {"--today", "2024-03-02"},
+     "TARGET=20000\r\nFROM=2024/01/01\r\nUNTIL=2024/02/29\r\n",
+     "/goal",
+     R"({"target": 20000, "from": "2024-01-01", "until": "2024-02-29", "reached": 4500, "remaining": 15500,
+         "per_day_needed": null, "minutes_per_day_needed": null, "projected": null, "unreachable": false})"},
+    // Starting after today: 3500 over its own ten days, and at 350 a day it is met on its last.
+    {"StartsAfterToday",
+     {"--today", "2024-03-01"},
+     "TARGET=3500\r\nFROM=2024/03/05\r\nUNTIL=2024/03/14\r\n",
+     "/goal",
+     R"({"target": 3500, "from": "2024-03-05", "until": "2024-03-14", "reached": 0, "remaining": 3500,
+         "per_day_needed": 350, "minutes_per_day_needed": 7, "projected": "2024-03-14", "unreachable": false})"},
     {"GoalFailingTheChecksIsNull", {"--today", "2024-03-01"}, "TARGET=0\r\nFROM=2024/01/01\r\n", "/goal", "null"},
     {"ClearedGoalIsNull", {"--today", "2024-03-01"}, "TARGET=\r\nFROM=\r\nUNTIL=\r\n", "/goal", "null"},
 };
@@ -167,9 +182,19 @@ TEST_F(StatsTest, TextIsBilingual) {
   for (const char* line :
        {"合計 / total: 220 分 / min, 11000 遍, 4 日 / days\n",
         "最長の連続 / longest streak: 3 日 / days (2024-02-28 – 2024-03-01)\n",
-        "  達成 / reached: 10500 遍, 残り / remaining: 9500 遍\n", "  1日あたり / needed a day: 950 遍\n",
-        "  達成見込み / projected: 2024-03-29\n", "  2024-02: 90 分 / min, 4500 遍, 2 日 / days\n"})
+        "  達成 / reached: 10500 遍, 残り / remaining: 9500 遍\n", "  1日あたり / needed a day: 950 遍 (19 分 / min)\n",
+        "  達成見込み / projected: 2024-03-28\n",
+        "  このペースでは終了日に間に合いません / cannot be met by the end day at the pace of the last 30 days\n",
+        "  2024-02: 90 分 / min, 4500 遍, 2 日 / days\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  setGoal("TARGET=999999999\r\nFROM=2024/01/01\r\nUNTIL=2024/03/10\r\n");
+  const ToolRun beyond = runTool({"stats", "--today", "2024-03-01", folder.path().string()});
+  EXPECT_NE(
+      beyond.out.find("  1日24時間でも終了日に間に合いません / cannot be met by the end day even at 24 hours a day\n"),
+      std::string::npos)
+      << beyond.out;
+  const ToolRun ended = runTool({"stats", "--today", "2024-03-11", folder.path().string()});
+  EXPECT_NE(ended.out.find("  終了日を過ぎました / the end day has passed\n"), std::string::npos) << ended.out;
   setGoal("");
   const ToolRun none = runTool({"stats", "--today", "2024-05-01", folder.path().string()});
   EXPECT_NE(none.out.find("目標 / goal: 目標未設定 / no goal\n"), std::string::npos) << none.out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "ledger/day_rules.h"
 
@@ -23,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepetitionsTest,
                                            RepCase{999, 3000, 49950}, RepCase{120, 3000, 6000}, RepCase{0, 3000, 0},
                                            RepCase{60, 1000, 1000}, RepCase{999, 4000, 66600}, RepCase{5, 0, 0},
                                            RepCase{-5, 3000, -250}, RepCase{1, 3333, 55}, RepCase{69, 3000.5, 3450},
-                                           RepCase{1.5, 3000, 75}));
+                                           RepCase{1.5, 3000, 75},
+                                           // Beyond 64 bits the count stops at the end of the range.
+                                           RepCase{1, 9e99, std::numeric_limits<std::int64_t>::max()},
+                                           RepCase{1, -9e99, std::numeric_limits<std::int64_t>::min()}));
 
 // Every minute the entry dialog lets through, at the rates people use: the
 // result is m * r / 60 truncated, worked out here in integers.

@@ -18,7 +18,7 @@
 
 namespace nuvelo::testing {
 
-inline Date day(const char* iso) {
+inline Date day(const std::string& iso) {
   const auto d = Date::parseIso(iso);
   EXPECT_TRUE(d.has_value()) << iso;
   return d.value_or(Date());
@@ -26,7 +26,7 @@ inline Date day(const char* iso) {
 
 // One day's minutes text as the day line stores it.
 struct Entry {
-  const char* date;
+  std::string date;
   std::u32string minutes;
 };
 

@@ -4,6 +4,8 @@
 
 #include "progress_fixture.h"
 #include "text/field.h"
+#include "text/saturating.h"
+#include "text/text.h"
 
 namespace nuvelo {
 
@@ -214,113 +216,138 @@ TEST(ProgressFiguresTest, AYearLimitsOnlyTheLists) {
   EXPECT_TRUE(figuresOf(entries, "2023-02-02", std::nullopt, 2024).months.empty());
 }
 
+// What a goal comes to, field by field, so a failure names the field.
+struct GoalExpected {
+  std::int64_t reached;
+  std::int64_t remaining;
+  std::optional<std::int64_t> perDayNeeded;
+  std::optional<std::int64_t> minutesPerDayNeeded;
+  std::optional<Date> projected;
+  bool unreachable;
+};
+
+void expectGoal(const std::optional<GoalFigures>& g, const Goal& goal, const GoalExpected& e) {
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->goal, goal);
+  EXPECT_EQ(g->reached, e.reached);
+  EXPECT_EQ(g->remaining, e.remaining);
+  EXPECT_EQ(g->perDayNeeded, e.perDayNeeded);
+  EXPECT_EQ(g->minutesPerDayNeeded, e.minutesPerDayNeeded);
+  EXPECT_EQ(g->projected, e.projected);
+  EXPECT_EQ(g->unreachable, e.unreachable);
+}
+
 struct GoalCase {
   const char* name;
   std::vector<Entry> entries;
   const char* today;
   Goal goal;
-  std::int64_t reached;
-  std::int64_t remaining;
-  std::optional<std::int64_t> perDayNeeded;
-  std::optional<Date> projected;
+  GoalExpected expected;
 };
 
 class GoalFiguresTest : public ::testing::TestWithParam<GoalCase> {};
 
 TEST_P(GoalFiguresTest, ReachedRemainingNeededProjected) {
   const GoalCase& c = GetParam();
-  const ProgressFigures f = figuresOf(c.entries, c.today, c.goal);
-  ASSERT_TRUE(f.goal);
-  EXPECT_EQ(f.goal->goal, c.goal);
-  EXPECT_EQ(f.goal->reached, c.reached);
-  EXPECT_EQ(f.goal->remaining, c.remaining);
-  EXPECT_EQ(f.goal->perDayNeeded, c.perDayNeeded);
-  EXPECT_EQ(f.goal->projected, c.projected);
+  expectGoal(figuresOf(c.entries, c.today, c.goal).goal, c.goal, c.expected);
 }
 
 Goal goal(std::int64_t target, const char* from, const char* until = nullptr) {
   return {target, day(from), until ? std::optional<Date>(day(until)) : std::nullopt};
 }
 
-// 60 minutes at 3000 are 3000 遍.
-INSTANTIATE_TEST_SUITE_P(Goals, GoalFiguresTest,
-                         ::testing::Values(
-                             // Before the start day nothing counts toward the goal, but all three days set the pace:
-                             // 9000 遍 in the last 30 days, 300 a day.
-                             GoalCase{"NotReached",
-                                      {{"2023-05-31", U" 60"}, {"2023-06-01", U" 60"}, {"2023-06-10", U" 60"}},
-                                      "2023-06-10",
-                                      goal(10000, "2023-06-01", "2023-06-19"),
-                                      6000,
-                                      4000,
-                                      400,                 // 4000 over the 10 days 06-10..06-19
-                                      day("2023-06-24")},  // 4000 / 300 a day = 13.3, so 14 days on
-                             GoalCase{"NeededRoundsUp",
-                                      {{"2023-06-10", U" 60"}},
-                                      "2023-06-10",
-                                      goal(3010, "2023-06-01", "2023-06-12"),
-                                      3000,
-                                      10,
-                                      4,  // 10 over 3 days
-                                      day("2023-06-11")},
-                             GoalCase{"EndDayIsToday",
-                                      {{"2023-06-10", U" 60"}},
-                                      "2023-06-10",
-                                      goal(5000, "2023-06-01", "2023-06-10"),
-                                      3000,
-                                      2000,
-                                      2000,
-                                      day("2023-06-30")},  // 2000 / 100 a day
-                             GoalCase{"Reached",
-                                      {{"2023-06-01", U"120"}, {"2023-06-02", U" 60"}},
-                                      "2023-06-10",
-                                      goal(9000, "2023-06-01", "2023-06-30"),
-                                      9000,
-                                      0,
-                                      std::nullopt,
-                                      std::nullopt},
-                             GoalCase{"EndDayPassed",
-                                      {{"2023-06-01", U" 60"}, {"2023-06-15", U" 60"}},
-                                      "2023-07-01",
-                                      goal(9000, "2023-06-01", "2023-06-30"),
-                                      6000,
-                                      3000,
-                                      std::nullopt,
-                                      day("2023-07-31")},  // only 06-15 is in the last 30 days: 100 a day
-                             GoalCase{"PaceZero",
-                                      {{"2023-01-01", U" 60"}},
-                                      "2023-06-10",
-                                      goal(9000, "2023-01-01", "2023-12-31"),
-                                      3000,
-                                      6000,
-                                      30,  // 6000 over the 205 days to the end is 29.3
-                                      std::nullopt},
-                             GoalCase{"NoEndDay",
-                                      {{"2023-06-10", U" 60"}},
-                                      "2023-06-10",
-                                      goal(4000, "2023-06-01"),
-                                      3000,
-                                      1000,
-                                      std::nullopt,
-                                      day("2023-06-20")},
-                             // Reached counts the whole span's minutes once: 30 + 39 give 3450.
-                             GoalCase{"ReachedFromTheSpansMinutes",
-                                      {{"2023-06-01", U" 30"}, {"2023-06-02", U" 39"}},
-                                      "2023-06-02",
-                                      goal(3451, "2023-06-01"),
-                                      3450,
-                                      1,
-                                      std::nullopt,
-                                      day("2023-06-03")},
-                             GoalCase{"StartsAfterToday",
-                                      {{"2023-06-10", U" 60"}},
-                                      "2023-06-10",
-                                      goal(3000, "2023-07-01", "2023-07-30"),
-                                      0,
-                                      3000,
-                                      59,  // 3000 over the 51 days from today to 07-30 is 58.8
-                                      day("2023-07-10")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// 60 minutes of every day from `first` to `last`.
+std::vector<Entry> hourADay(const char* first, const char* last) {
+  std::vector<Entry> out;
+  for (Date d = day(first); d <= day(last); d = d.plusDays(1)) out.push_back({d.iso(), U" 60"});
+  return out;
+}
+
+// 60 minutes at 3000 are 3000 遍; 1 minute is 50. What is still needed is
+// spread over the days from today (or the start day, when later) to the end
+// day, both included, and the projection counts those same days from the first.
+INSTANTIATE_TEST_SUITE_P(
+    Goals, GoalFiguresTest,
+    ::testing::Values(
+        // Before the start day nothing counts toward the goal, but all three days set the pace:
+        // 9000 遍 in the last 30 days, 300 a day.
+        GoalCase{"NotReached",
+                 {{"2023-05-31", U" 60"}, {"2023-06-01", U" 60"}, {"2023-06-10", U" 60"}},
+                 "2023-06-10",
+                 goal(10000, "2023-06-01", "2023-06-19"),
+                 // 4000 over the 10 days 06-10..06-19 in 8 minutes a day; at 300 a day 14 days, 06-10..06-23.
+                 {6000, 4000, 400, 8, day("2023-06-23"), true}},
+        GoalCase{"NeededRoundsUp",
+                 {{"2023-06-10", U" 60"}},
+                 "2023-06-10",
+                 goal(3010, "2023-06-01", "2023-06-12"),
+                 {3000, 10, 4, 1, day("2023-06-10"), false}},  // 10 over 3 days; 100 a day is enough today
+        GoalCase{"EndDayIsToday",
+                 {{"2023-06-10", U" 60"}},
+                 "2023-06-10",
+                 goal(5000, "2023-06-01", "2023-06-10"),
+                 {3000, 2000, 2000, 40, day("2023-06-29"), true}},  // 2000 at 100 a day: 20 days from today
+        GoalCase{"StartIsToday",
+                 {{"2023-06-09", U" 60"}, {"2023-06-10", U" 60"}},
+                 "2023-06-10",
+                 goal(6000, "2023-06-10", "2023-06-12"),
+                 // Only today counts; 3000 over 3 days; at 200 a day 15 days, 06-10..06-24.
+                 {3000, 3000, 1000, 20, day("2023-06-24"), true}},
+        GoalCase{"Reached",
+                 {{"2023-06-01", U"120"}, {"2023-06-02", U" 60"}},
+                 "2023-06-10",
+                 goal(9000, "2023-06-01", "2023-06-30"),
+                 {9000, 0, std::nullopt, std::nullopt, std::nullopt, false}},
+        // An end day before today: the days after it count nowhere, nothing is projected.
+        GoalCase{"EndDayPassed",
+                 {{"2023-06-01", U" 60"}, {"2023-06-15", U" 60"}, {"2023-07-01", U" 60"}},
+                 "2023-07-01",
+                 goal(9000, "2023-06-01", "2023-06-30"),
+                 {6000, 3000, std::nullopt, std::nullopt, std::nullopt, false}},
+        // A two-year goal looked at in the year after it: that year's records are not its own.
+        GoalCase{"EndedInAnEarlierYear",
+                 {{"2024-05-05", U" 60"}, {"2025-12-31", U" 60"}, {"2026-01-10", U" 60"}},
+                 "2026-03-01",
+                 goal(100000, "2024-01-01", "2025-12-31"),
+                 {6000, 94000, std::nullopt, std::nullopt, std::nullopt, false}},
+        // No pace: the end day cannot be met at it.
+        GoalCase{"PaceZero",
+                 {{"2023-01-01", U" 60"}},
+                 "2023-06-10",
+                 goal(9000, "2023-01-01", "2023-12-31"),
+                 {3000, 6000, 30, 1, std::nullopt, true}},  // 6000 over the 205 days to the end is 29.3
+        GoalCase{"NoEndDay",
+                 {{"2023-06-10", U" 60"}},
+                 "2023-06-10",
+                 goal(4000, "2023-06-01"),
+                 {3000, 1000, std::nullopt, std::nullopt, day("2023-06-19"), false}},
+        // Reached counts the whole span's minutes once: 30 + 39 give 3450.
+        GoalCase{"ReachedFromTheSpansMinutes",
+                 {{"2023-06-01", U" 30"}, {"2023-06-02", U" 39"}},
+                 "2023-06-02",
+                 goal(3451, "2023-06-01"),
+                 {3450, 1, std::nullopt, std::nullopt, day("2023-06-02"), false}},
+        // A goal starting later: its own ten days share the need, and at 3000 a day
+        // the projection runs from its start day, 07-01..07-10.
+        GoalCase{"StartsAfterToday",
+                 hourADay("2024-05-03", "2024-06-01"),
+                 "2024-06-01",
+                 goal(30000, "2024-07-01", "2024-07-10"),
+                 {0, 30000, 3000, 60, day("2024-07-10"), false}},
+        // 999,996,999 over ten days is 99,999,700 a day: 1,999,994 minutes, more than a day holds.
+        GoalCase{"MoreThanADay",
+                 {{"2024-06-01", U" 60"}},
+                 "2024-06-01",
+                 goal(999999999, "2024-06-01", "2024-06-10"),
+                 {3000, 999996999, 99999700, 1999994, std::nullopt, true}},
+        // The checks refuse an end day before the start day; handed one anyway, the
+        // goal has no days and asks for nothing.
+        GoalCase{"StartAfterItsEnd",
+                 {{"2024-06-01", U" 60"}},
+                 "2024-06-01",
+                 goal(100, "2024-07-10", "2024-07-01"),
+                 {0, 100, std::nullopt, std::nullopt, std::nullopt, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GoalProjectionTest, TooFarToWriteIsNone) {
   // 1 minute in 30 days at rate 3000 is 50 遍, 5/3 a day: 999999999 遍 take about 1.6 million years.
@@ -332,6 +359,80 @@ TEST(GoalProjectionTest, TooFarToWriteIsNone) {
   EXPECT_EQ(f.goal->remaining, 999999999 - 50);
   EXPECT_FALSE(f.goal->projected);
 }
+
+// ---- figures that stop at the ends of 64 bits ----------------------------
+
+// A rate as the diary holds RIZUMU: the value of its first four characters.
+double heldRate(std::u32string_view text) { return valueOf(FixedText<4>(text)); }
+
+struct ExtremeCase {
+  const char* name;
+  std::u32string rizumu;
+  std::vector<std::int64_t> minutes;  // on the days up to today, the last one today
+  SpanFigures total;
+  GoalExpected goal;  // of kExtremeGoal
+};
+
+constexpr std::int64_t kMax = kInt64Max;
+constexpr std::int64_t kMin = kInt64Min;
+const char* const kExtremeToday = "2024-06-10";
+Goal extremeGoal() { return goal(100, "2024-06-01", "2024-06-19"); }
+
+class ExtremeFiguresTest : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeFiguresTest, SaturateAndNeverWrap) {
+  const ExtremeCase& c = GetParam();
+  LedgerHistory history(2024, 2024);
+  const Date today = day(kExtremeToday);
+  for (std::size_t i = 0; i < c.minutes.size(); ++i)
+    history.setMinutes(today.plusDays(static_cast<long long>(i) + 1 - static_cast<long long>(c.minutes.size())),
+                       c.minutes[i]);
+  const ProgressFigures f = computeProgress(history, heldRate(c.rizumu), today, extremeGoal(), 2024);
+  EXPECT_EQ(f.total, c.total);
+  EXPECT_EQ(f.thisYear, c.total);
+  EXPECT_EQ(f.last30Days, c.total);
+  ASSERT_EQ(f.months.size(), 6u);
+  EXPECT_EQ(f.months[5].figures, c.total);
+  expectGoal(f.goal, extremeGoal(), c.goal);
+}
+
+// The goal: 100 遍 from 06-01 to 06-19, looked at on 06-10, ten days to go.
+INSTANTIATE_TEST_SUITE_P(
+    Rates, ExtremeFiguresTest,
+    ::testing::Values(
+        // No 遍 at all: no minutes a day can meet it.
+        ExtremeCase{"RateBlank", U"", {60}, {60, 0, 1}, {0, 100, 10, std::nullopt, std::nullopt, true}},
+        ExtremeCase{"RateZero", U"0", {60}, {60, 0, 1}, {0, 100, 10, std::nullopt, std::nullopt, true}},
+        ExtremeCase{"RateNotANumber", U"nan", {60}, {60, 0, 1}, {0, 100, 10, std::nullopt, std::nullopt, true}},
+        // 1 an hour: 10 a day are 600 minutes, within a day; 99 at 1/30 a day take 2970 days.
+        ExtremeCase{"RateOne", U"1", {60}, {60, 1, 1}, {1, 99, 10, 600, day("2032-07-27"), true}},
+        ExtremeCase{"RateFractional", U"0.5", {120}, {120, 1, 1}, {1, 99, 10, 1200, day("2032-07-27"), true}},
+        // 9e99 an hour: every count is the largest there is, the goal reached by one minute.
+        ExtremeCase{"RateHuge", U"9e99", {1}, {1, kMax, 1}, {kMax, 0, std::nullopt, std::nullopt, std::nullopt, false}},
+        ExtremeCase{"RateHugeFromALongerText",
+                    U"1e99999",
+                    {1, 1},
+                    {2, kMax, 2},
+                    {kMax, 0, std::nullopt, std::nullopt, std::nullopt, false}},
+        // Below zero: the counts stop at the least there is; remaining stops at the largest.
+        ExtremeCase{"RateHugeNegative",
+                    U"-9e9",
+                    {999999999999},
+                    {999999999999, kMin, 1},
+                    {kMin, kMax, ceilingDiv(kMax, 10), std::nullopt, std::nullopt, true}},
+        ExtremeCase{"RateNegative", U"-300", {60}, {60, -300, 1}, {-300, 400, 40, std::nullopt, std::nullopt, true}},
+        // Minutes at the ends of 64 bits (no file holds them; a history may).
+        ExtremeCase{"MinutesAtTheTop",
+                    U"3000",
+                    {kMax, kMax},
+                    {kMax, kMax, 2},
+                    {kMax, 0, std::nullopt, std::nullopt, std::nullopt, false}},
+        ExtremeCase{"MinutesAtTheBottom",
+                    U"3000",
+                    {kMin, kMin},
+                    {kMin, kMin, 0},
+                    {kMin, kMax, ceilingDiv(kMax, 10), 18446744073709552, std::nullopt, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The day list carries each day's note for the chart's tooltips.
 TEST(ProgressDaysTest, CarryTheNoteAsStored) {

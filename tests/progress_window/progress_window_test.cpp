@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 
 #include "progress_window/axis_ticks.h"
 #include "progress_window/year_chart.h"
@@ -237,16 +238,33 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(figure(w, Figure::Goal), QStringLiteral("20,000遍（2024/01/01～2024/03/19）"));
     QCOMPARE(figure(w, Figure::GoalReached), QStringLiteral("12,750遍"));
     QCOMPARE(figure(w, Figure::GoalRemaining), QStringLiteral("7,250遍"));
-    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("725遍"));
+    // 14.5 minutes a day; at the 425 a day of the last 30 days 18 days, to 27 March.
+    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("725遍（1日15分）"));
+    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("2024/03/27（このペースでは終了日に間に合いません）"));
     auto* bar = nuvelo::testing::child<QProgressBar>(w, "barGoal");
     QCOMPARE(bar->maximum(), 20000);
     QCOMPARE(bar->value(), 12750);
 
-    // At a pace of zero the view says so.
+    // Once the end day has passed nothing is needed or projected.
     f.diary.today = [] { return *Date::fromYmd(2024, 5, 1); };
     w->refresh();
-    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("直近三十日の記録がないため見込めません"));
     QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("終了日を過ぎました"));
+    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("終了日を過ぎました"));
+
+    const auto setGoal = [&](const QString& target, const QString& until) {
+      nuvelo::testing::typeInto(nuvelo::testing::child<QLineEdit>(w, "txtGoalTarget"), target);
+      nuvelo::testing::typeInto(nuvelo::testing::child<QLineEdit>(w, "txtGoalUntil"), until);
+      QTest::mouseClick(button(w, "cmdGoalSet"), Qt::LeftButton);
+    };
+    // At a pace of zero the view says so; 7,250 over the 245 days to the end.
+    setGoal(QStringLiteral("20000"), QStringLiteral("2024/12/31"));
+    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("30遍（1日1分）"));
+    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("直近三十日の記録がないため見込めません"));
+    // More than a day holds, ten days running.
+    setGoal(QStringLiteral("999999999"), QStringLiteral("2024/05/10"));
+    QCOMPARE(figure(w, Figure::GoalPerDay), QStringLiteral("99,998,725遍（1日1,999,975分）"));
+    QCOMPARE(figure(w, Figure::GoalProjected), QStringLiteral("1日24時間でも終了日に間に合いません"));
+    QCOMPARE(f.messages.entries.size(), std::size_t(0));
 
     QTest::mouseClick(button(w, "cmdGoalClear"), Qt::LeftButton);
     QCOMPARE(f.settingsBytes(), pern + "[GOAL]\r\nTARGET=\r\nFROM=\r\nUNTIL=\r\n");
@@ -313,6 +331,7 @@ class ProgressWindowTest : public QObject {
     QTest::addColumn<int>("steps");
     QTest::newRow("an empty year") << qint64(0) << qint64(2) << 5;
     QTest::newRow("below zero") << qint64(-40) << qint64(2) << 5;
+    QTest::newRow("the least") << std::numeric_limits<qint64>::min() << qint64(2) << 5;
     QTest::newRow("below ten") << qint64(7) << qint64(2) << 5;
     QTest::newRow("ten") << qint64(10) << qint64(2) << 5;
     QTest::newRow("just over ten") << qint64(11) << qint64(5) << 3;
@@ -405,6 +424,24 @@ class ProgressWindowTest : public QObject {
     auto* freshStatus = nuvelo::testing::child<QLabel>(&fresh, "lblStatus");
     QVERIFY(!freshStatus->isHidden());
     QVERIFY2(freshStatus->text().contains(QStringLiteral("2023.pelrin")), qPrintable(freshStatus->text()));
+  }
+
+  // A hand-edited rate far beyond the dialog's: the window opens, draws and
+  // shows every 遍 at the largest count there is, as the month page does.
+  void anAbsurdRateOpensAndDraws() {
+    ProgressFixture f;
+    nuvelo::writeSetting(f.tmp.path(), "RIZUMU", U"9e99");
+    f.start();
+    const QString most = QStringLiteral("9,223,372,036,854,775,807遍");
+    QCOMPARE(nuvelo::testing::child<QLabel>(f.main.get(), "lblTukiKeiHen")->text(), QStringLiteral("月計 ") + most);
+    ProgressWindow* w = openFromMenu(f);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->grab().isNull());  // paints the month bars, whose axis must end
+    QCOMPARE(figure(w, Figure::TotalMinutes), QStringLiteral("265分"));
+    QCOMPARE(figure(w, Figure::TotalRepetitions), most);
+    QCOMPARE(figure(w, Figure::YearRepetitions), most);
+    QVERIFY(w->renderToImage(QString::fromStdString((f.tmp.path() / "year.png").string())));
   }
 
   void printsOnePageAndSavesAnImage() {

@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "progress_window_fixture.h"
+#include "widgets/widgets.h"
 
 using nuvelo::Date;
 using nuvelo::testing::figure;
@@ -54,6 +55,10 @@ class StatsLabelsTest : public QObject {
     QTest::newRow("another year shown") << "2024-03-10" << 2023 << QByteArray("TARGET=20000\r\nFROM=2023/12/01\r\n");
     QTest::newRow("pace zero, end passed")
         << "2024-05-01" << 2024 << QByteArray("TARGET=99999\r\nFROM=2024/01/01\r\nUNTIL=2024/04/01\r\n");
+    QTest::newRow("goal starting after today")
+        << "2024-03-02" << 2024 << QByteArray("TARGET=4000\r\nFROM=2024/03/05\r\nUNTIL=2024/03/14\r\n");
+    QTest::newRow("more than a day holds")
+        << "2024-03-10" << 2024 << QByteArray("TARGET=999999999\r\nFROM=2024/01/01\r\nUNTIL=2024/03/19\r\n");
     QTest::newRow("goal reached") << "2024-03-10" << 2024 << QByteArray("TARGET=100\r\nFROM=2024/01/01\r\n");
     QTest::newRow("no goal") << "2024-03-02" << 2024 << QByteArray();
   }
@@ -100,8 +105,18 @@ class StatsLabelsTest : public QObject {
     check(Figure::Goal, digits(g["target"]) + digits(g["from"]) + digits(g["until"]));
     check(Figure::GoalReached, digits(g["reached"]));
     check(Figure::GoalRemaining, digits(g["remaining"]));
-    check(Figure::GoalPerDay, digits(g["per_day_needed"]));
-    check(Figure::GoalProjected, digits(g["projected"]));
+    // The minutes a day follow the 遍 a day, after a "1日" of the wording.
+    QString perDay = figure(&w, Figure::GoalPerDay);
+    perDay.replace(QStringLiteral("（1日"), QStringLiteral("（"));
+    QVERIFY2(digits(perDay) == digits(g["per_day_needed"]) + digits(g["minutes_per_day_needed"]), qPrintable(perDay));
+    // The wording of an unreachable goal holds no figure of the projection.
+    QString projected = figure(&w, Figure::GoalProjected);
+    const QString beyond = nuvelo::ui::toQString(nuvelo::kGoalBeyondADay);
+    const bool unreachable =
+        projected.contains(beyond) || projected.contains(nuvelo::ui::toQString(nuvelo::kGoalBehindThePace));
+    projected.remove(beyond);
+    QVERIFY2(digits(projected) == digits(g["projected"]), qPrintable(projected));
+    QCOMPARE(unreachable, g["unreachable"].get<bool>());
   }
 };
 
