@@ -57,6 +57,7 @@ void buildPage(Diary& diary) {
   DiaryState& s = diary.state;
   MonthPage& page = diary.page;
   page.builtForRealMonth = false;
+  page.labels = s.options.holidays == HolidayMode::Law ? LabelRule::StaysLabel : LabelRule::BecomesNote;
   if (!s.yearMonth) throw Failure("no month to show");
   const YearMonth ym = *s.yearMonth;
   page.caption = monthCaption(ym);
