@@ -2,6 +2,7 @@
 // Start-up of the program: the diary's start (folder, settings, first run,
 // page) runs before the window exists, so its dialogs and messages come first.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
@@ -17,5 +18,21 @@ class QtWindows;
 // shown and connected to the diary (connectToDiary). The windows and the
 // messages, when given, close, parent over and draw the new window from then on.
 std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows = nullptr, QtMessages* messages = nullptr);
+
+// The data folder as a start found it, seen before the folder lock or anything
+// else is made in it: a first run cancelled in a folder that held nothing
+// leaves it holding nothing.
+class StartFolder {
+ public:
+  explicit StartFolder(std::filesystem::path folder);
+  // After a start that ended without a window, once the lock is released:
+  // when the folder held nothing, removes the lock file the start made, and
+  // only while it is all the folder holds.
+  void leaveAsFound() const;
+
+ private:
+  std::filesystem::path folder_;
+  bool heldNothing_ = false;
+};
 
 }  // namespace nuvelo::ui

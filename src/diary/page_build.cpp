@@ -112,15 +112,20 @@ void endWithBrokenSettings(Diary& diary) {
   diary.closeMainWindow();
 }
 
+// REDOZAV, made when missing; a failure throws, the build's failure.
+void ensureLedgerFolder(const fs::path& folder) {
+  const fs::path redozav = ledgerFolder(folder);
+  std::error_code ec;
+  if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);
+}
+
 // The folder and the settings; false when the page must not be built.
 bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   DiaryState& s = diary.state;
   s.folder = folder ? *folder : fs::current_path();
-  const fs::path redozav = ledgerFolder(s.folder);
-  std::error_code ec;
-  if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);  // throws: the build's failure
   s.yearMonth.reset();
   if (settingsFileExists(s.folder)) {
+    ensureLedgerFolder(s.folder);
     const Settings kept = readSettings(s.folder);
     const std::optional<YearMonth> month = kept.personal.yearMonth();
     s.rate = kept.personal.perHour();
@@ -134,14 +139,17 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     return true;
   }
   if (settingsPathHoldsNoFile(s.folder)) {
+    ensureLedgerFolder(s.folder);
     endWithBrokenSettings(diary);
     return false;
   }
-  // First run: the settings dialog, then the page and the welcome.
+  // First run: the settings dialog, then the page and the welcome. Cancelled,
+  // it leaves the folder as it found it.
   if (diary.windows.askSettings(diary) == SettingsResult::Cancelled) {
     diary.closeMainWindow();
     return false;
   }
+  ensureLedgerFolder(s.folder);
   // New diaries follow the law; the mode is in force only once the file holds it.
   if (writeHolidayMode(s.folder, HolidayMode::Law)) s.options.holidays = HolidayMode::Law;
   rebuildMonthPage(diary);
