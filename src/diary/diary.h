@@ -91,14 +91,16 @@ bool startDiary(Diary& diary, std::optional<std::filesystem::path> folder = std:
 // month's last day hidden.
 void rebuildMonthPage(Diary& diary);
 
-// Steps yearMonth and rebuilds the page; nothing is written.
+// Steps yearMonth and rebuilds the page; nothing is written. At 1972年 1月度
+// (▽) and 2099年12月度 (▲) the step stops and nothing changes.
 void stepMonth(Diary& diary, Step step);
 
 // A press (any mouse button, Enter or Space) on day line `day`: entry dialog,
 // line and totals rewritten, month saved, encouragement.
 void pressDay(Diary& diary, int day);
 
-// 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is written.
+// 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is
+// written. A today outside the diary's years shows its first or last month.
 void showThisMonth(Diary& diary);
 
 // Marks the line of today, read afresh, and no other; the page build calls it,
