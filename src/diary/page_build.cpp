@@ -44,12 +44,8 @@ void markByTable(Diary& diary, const YearMonth& ym, int d, bool noteBlank, PageD
 // the holiday's name; substitute and citizens' holidays are red unlabelled.
 void markByLaw(Diary& diary, const YearMonth& ym, int d, bool noteBlank, const LawHoliday* holiday, PageDay& day) {
   std::u32string label(16, kFullSpace);
-  if (noteBlank) {
-    if (diary.state.specialDays.diaryAnniversaryLabel(ym, d, label, diary.messages))
-      day.label = fullWidthFilled(label, 16);
-    else if (holiday && holiday->kind == HolidayKind::Named)
-      day.label = fullWidthFilled(holiday->name, 16);
-  }
+  if (noteBlank && diary.state.specialDays.lawLabel(ym, d, holiday, label, diary.messages))
+    day.label = fullWidthFilled(label, 16);
   day.colour = holiday ? LineColour::Red : weekdayColour(day.weekday);
 }
 
