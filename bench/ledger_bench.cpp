@@ -94,8 +94,8 @@ void BM_SaveMonthToLedger(benchmark::State& st) {
   Setup s(12);
   rebuildMonthPage(s.diary);  // the days a save writes
   for (auto _ : st) {
-    DayRecords recs = saveMonthToLedger(s.diary);
-    benchmark::DoNotOptimize(recs.data());
+    std::optional<DayRecords> recs = saveMonthToLedger(s.diary);
+    benchmark::DoNotOptimize(recs);
   }
   if (!s.messages.entries.empty()) st.SkipWithError("the save reported a failure");
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTranslator>
 #include <filesystem>
+#include <memory>
 
 #include "app/qt_windows.h"
 #include "app/single_diary.h"
@@ -20,12 +21,18 @@ int main(int argc, char** argv) {
   // The folder the diary keeps its files in is held for the whole run, before
   // anything in it is read.
   std::error_code ec;
-  nuvelo::ui::SingleDiary single(std::filesystem::current_path(ec));
-  if (const auto status = nuvelo::ui::exitStatusOf(single, messages)) return *status;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  const nuvelo::ui::StartFolder found(folder);
+  auto single = std::make_unique<nuvelo::ui::SingleDiary>(folder);
+  if (const auto status = nuvelo::ui::exitStatusOf(*single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
   auto window = nuvelo::ui::startUp(diary, &windows, &messages);
-  if (!window) return 0;
-  single.setWindow(window.get());
+  if (!window) {
+    single.reset();  // the lock first, so that its file may go too
+    found.leaveAsFound();
+    return 0;
+  }
+  single->setWindow(window.get());
   return app.exec();
 }

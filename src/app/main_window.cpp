@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/timer_window.h"
+#include "calendar/calendar_math.h"
 #include "diary/holiday_mode.h"
 #include "diary/month_page.h"
 #include "progress_window/progress_window.h"
@@ -190,13 +191,10 @@ void FrmMain::buildControls() {
   lblYYYYMM_->setAlignment(Qt::AlignCenter);
 
   const QString captions[] = {QStringLiteral("▲"), QStringLiteral("▽")};
-  const QString tips[] = {QStringLiteral("次月度へ"), QStringLiteral("前月度へ")};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QPushButton(captions[i], c);
     name(b, arrayName("cmdTime", i), captions[i]);
     b->setGeometry(twipsRect(2880, i == 0 ? 120 : 360, 375, 255));
-    b->setToolTip(tips[i]);
-    b->setAccessibleDescription(tips[i]);
     b->setFocusPolicy(Qt::StrongFocus);  // a click leaves the focus on the button, as a key press does
     const Step step = i == 0 ? Step::Next : Step::Previous;
     connect(b, &QPushButton::clicked, this, [this, step] { forwardEvent(&FrmMain::monthStepped, step); });
@@ -375,10 +373,33 @@ FrmMain::ShownPage FrmMain::pageToShow() const {
   return shown;
 }
 
+// ▲ / ▽ stop at the diary's first and last months; the tooltip says why.
+void FrmMain::enableSteps() {
+  struct StepButton {
+    Step step;
+    QString tip, endTip;
+  };
+  const StepButton buttons[] = {{Step::Next, QStringLiteral("次月度へ"),
+                                 QStringLiteral("%1年12月より先の月は表示できません").arg(kLastDiaryYear)},
+                                {Step::Previous, QStringLiteral("前月度へ"),
+                                 QStringLiteral("%1年1月より前の月は表示できません").arg(kFirstDiaryYear)}};
+  const std::optional<YearMonth>& shown = diary_.state.yearMonth;
+  for (std::size_t i = 0; i < 2; ++i) {
+    QPushButton* b = cmdTime_.at(i);
+    // With no month shown a press reports that; only an end stops it.
+    const bool can = !shown || shown->canStep(buttons[i].step);
+    b->setEnabled(can);
+    const QString& tip = can ? buttons[i].tip : buttons[i].endTip;
+    b->setToolTip(tip);
+    b->setAccessibleDescription(tip);
+  }
+}
+
 void FrmMain::render() {
   // A click on a checkable item has already moved its mark; the diary's options say where it belongs.
   holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
   startAtThisMonth_->setChecked(diary_.state.options.start == StartMonth::Today);
+  enableSteps();
   ShownPage page = pageToShow();
   // A box or dialog opening in the middle of an event asks for the page too; drawn once, it stays.
   if (shown_ == page) return;

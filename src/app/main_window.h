@@ -90,6 +90,7 @@ class FrmMain : public QMainWindow {
 
   void buildControls();
   void buildMenus();
+  void enableSteps();
   // An event: its signal, then the page drawn.
   template <class... Params, class... Args>
   void forwardEvent(void (FrmMain::*signal)(Params...), Args... args);

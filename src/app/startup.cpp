@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "app/main_window_wiring.h"
+#include "platform/folder_lock.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -29,6 +30,30 @@ bool loadQtTranslation(QTranslator& translator, const QLocale& locale) {
   for (const QString& folder : folders)
     if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) return true;
   return false;
+}
+
+namespace {
+
+bool holdsNothing(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_empty(folder, ec) && !ec;
+}
+
+}  // namespace
+
+StartFolder::StartFolder(std::filesystem::path folder)
+    : folder_(std::move(folder)), heldNothing_(holdsNothing(folder_)) {}
+
+void StartFolder::leaveAsFound() const {
+  if (!heldNothing_) return;
+  const std::filesystem::path lockFile = folder_ / FolderLock::kFileName;
+  std::error_code ec;
+  const std::filesystem::directory_iterator entries(folder_, ec);
+  if (ec) return;
+  for (const auto& entry : entries)
+    if (entry.path() != lockFile) return;  // something else came meanwhile: not this start's to tidy
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(lockFile, ec)))
+    std::filesystem::remove(lockFile, ec);
 }
 
 }  // namespace nuvelo::ui

@@ -3,6 +3,7 @@
 // page) runs before the window exists, so its dialogs and messages come first.
 
 #include <QLocale>
+#include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
@@ -26,5 +27,21 @@ std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows = nullptr, QtM
 // beside the program on Windows, else from Qt's translations folder. False
 // when there is none; the translator then stays empty and the texts English.
 bool loadQtTranslation(QTranslator& translator, const QLocale& locale = QLocale());
+
+// The data folder as a start found it, seen before the folder lock or anything
+// else is made in it: a first run cancelled in a folder that held nothing
+// leaves it holding nothing.
+class StartFolder {
+ public:
+  explicit StartFolder(std::filesystem::path folder);
+  // After a start that ended without a window, once the lock is released:
+  // when the folder held nothing, removes the lock file the start made, and
+  // only while it is all the folder holds.
+  void leaveAsFound() const;
+
+ private:
+  std::filesystem::path folder_;
+  bool heldNothing_ = false;
+};
 
 }  // namespace nuvelo::ui

@@ -1,10 +1,13 @@
 #include "app/timer_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,14 +44,33 @@ TimerWindow::TimerWindow(Diary& diary, QWidget* parent)
   start_ = button(this, QStringLiteral("cmdStart"), QStringLiteral("開始"));
   pause_ = button(this, QStringLiteral("cmdPause"), QStringLiteral("一時停止"));
   record_ = button(this, QStringLiteral("cmdRecord"), QStringLiteral("記録"));
+
+  auto* lengthLabel = new QLabel(QStringLiteral("長さ"), this);
+  name(lengthLabel, QStringLiteral("lblLength"), QStringLiteral("長さ"));
+  length_ = new QSpinBox(this);
+  name(length_, QStringLiteral("spnLength"), QStringLiteral("長さ"));
+  length_->setRange(0, kLongestTimerLength);
+  length_->setSpecialValueText(QStringLiteral("なし"));
+  length_->setSuffix(QStringLiteral(" 分"));
+  length_->setToolTip(QStringLiteral("この時間に達すると知らせます"));
+  length_->setAccessibleDescription(length_->toolTip());
+  length_->setValue(diary_.state.options.timerLength.value_or(0));
+  // Kept once typed in full, not at every digit.
+  length_->setKeyboardTracking(false);
+  lengthLabel->setBuddy(length_);
+
   onTop_ = new QCheckBox(QStringLiteral("常に手前に表示"), this);
   name(onTop_, QStringLiteral("chkOnTop"), onTop_->text());
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {start_, pause_, record_}) buttons->addWidget(b);
+  auto* lengthRow = new QHBoxLayout;
+  lengthRow->addWidget(lengthLabel);
+  lengthRow->addWidget(length_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(elapsed_);
   layout->addLayout(buttons);
+  layout->addLayout(lengthRow);
   layout->addWidget(onTop_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -63,6 +85,12 @@ TimerWindow::TimerWindow(Diary& diary, QWidget* parent)
   connect(record_, &QPushButton::clicked, this, [this] {
     emit recordChosen();
     refresh();
+  });
+  connect(length_, &QSpinBox::valueChanged, this, [this](int minutes) {
+    nuvelo::setTimerLength(diary_, minutes > 0 ? std::optional(minutes) : std::nullopt);
+    // A failed write leaves the length as it was.
+    const QSignalBlocker quiet(length_);
+    length_->setValue(diary_.state.options.timerLength.value_or(0));
   });
   connect(onTop_, &QCheckBox::toggled, this, &TimerWindow::keepOnTop);
 
@@ -81,9 +109,32 @@ void TimerWindow::refresh() {
     elapsed_->setAccessibleName(QStringLiteral("経過時間 ") + shown);
   }
   const bool running = diary_.timer.running();
+  const bool recordable = running || diary_.timer.hasMinutes();
+  // A pressed button that stops applying hands the focus to the one that takes
+  // over, so that Space goes on working the timer (開始, then 一時停止).
+  // Enabled first: a disabled button would pass the focus down the chain.
+  start_->setEnabled(start_->isEnabled() || !running);
+  pause_->setEnabled(pause_->isEnabled() || running);
+  if (QWidget* focus = focusWidget()) {
+    if (focus == start_ && running) pause_->setFocus(Qt::OtherFocusReason);
+    if (focus == pause_ && !running) start_->setFocus(Qt::OtherFocusReason);
+    if (focus == record_ && !recordable) (running ? pause_ : start_)->setFocus(Qt::OtherFocusReason);
+  }
   start_->setEnabled(!running);
   pause_->setEnabled(running);
-  record_->setEnabled(running || diary_.timer.hasTime());
+  record_->setEnabled(recordable);
+
+  if (const std::optional<int> length = diary_.state.options.timerLength;
+      length && diary_.timer.announceLength(std::chrono::minutes(*length)))
+    comeToFront();
+}
+
+void TimerWindow::comeToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  QApplication::beep();
 }
 
 void TimerWindow::keepOnTop(bool onTop) {
@@ -92,7 +143,8 @@ void TimerWindow::keepOnTop(bool onTop) {
   if (shown) show();  // a change of flags hides the window
 }
 
-// The shown time is redrawn only while it can be seen.
+// The shown time is redrawn only while it can be seen, but a length still to
+// be reached is watched while the window is hidden with its parent.
 void TimerWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
@@ -101,7 +153,7 @@ void TimerWindow::showEvent(QShowEvent* event) {
 
 void TimerWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  display_->stop();
+  if (!diary_.timer.running() || !diary_.state.options.timerLength) display_->stop();
 }
 
 void TimerWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "report/failure.h"
+#include "text/field.h"
 #include "text/text.h"
 
 namespace nuvelo {
@@ -159,6 +160,14 @@ bool SpecialDays::labelOfRows(const YearMonth& month, int d, std::u32string& lab
     }
   });
   return found;
+}
+
+bool SpecialDays::lawLabel(const YearMonth& month, int d, const LawHoliday* holiday, std::u32string& label,
+                           Messages& messages) {
+  if (diaryAnniversaryLabel(month, d, label, messages)) return true;
+  if (!holiday || holiday->kind != HolidayKind::Named) return false;
+  label = fullWidthFilled(holiday->name, 16);
+  return true;
 }
 
 // Its messages carry the name Holiday_SET.

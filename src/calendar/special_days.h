@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/holiday_law.h"
 #include "calendar/year_month.h"
 #include "report/messages.h"
 
@@ -39,6 +40,11 @@ class SpecialDays {
   bool diaryAnniversaryLabel(const YearMonth& month, int d, std::u32string& label, Messages& messages) {
     return labelOfRows(month, d, label, messages, kAnniversaryRows);
   }
+
+  // The label under the law: the diary's own anniversary first, else the name
+  // of `holiday` (the law's holiday on that day, or null) when the law names
+  // it; substitute and citizens' holidays carry none. As anniversaryLabel.
+  bool lawLabel(const YearMonth& month, int d, const LawHoliday* holiday, std::u32string& label, Messages& messages);
 
   // True when day d is a national holiday of the table. Failures show
   // "祝祭日ｾｯﾄｴﾗｰ Holiday_SET" and return false.

@@ -42,6 +42,30 @@ YearMonth YearMonth::stepped(Step step) const {
   return m == 1 ? YearMonth(year_ - 1, 12) : YearMonth(year_, m - 1);
 }
 
+namespace {
+
+// Months counted on from year 0, the month part taken as stepping takes it.
+constexpr std::int64_t monthIndex(int year, int month) {
+  return std::int64_t{year} * 12 + std::clamp(month, 1, 12) - 1;
+}
+
+constexpr std::int64_t kFirstDiaryMonth = monthIndex(kFirstDiaryYear, 1);
+constexpr std::int64_t kLastDiaryMonth = monthIndex(kLastDiaryYear, 12);
+
+}  // namespace
+
+bool YearMonth::canStep(Step step) const {
+  const std::int64_t here = monthIndex(year_, month_);
+  return step == Step::Next ? here < kLastDiaryMonth : here > kFirstDiaryMonth;
+}
+
+YearMonth YearMonth::withinDiaryYears() const {
+  const std::int64_t here = monthIndex(year_, month_);
+  if (here < kFirstDiaryMonth) return YearMonth(kFirstDiaryYear, 1);
+  if (here > kLastDiaryMonth) return YearMonth(kLastDiaryYear, 12);
+  return *this;
+}
+
 int YearMonth::days() const { return daysInMonth(year_, month_); }
 
 std::u32string YearMonth::settingText() const { return yearText() + zeroPadded(month_, 2); }

@@ -37,6 +37,12 @@ class YearMonth {
   // ▲ / ▽. A month outside 1-12, only possible from a hand-edited file, steps as
   // if it were the nearest of 01 and 12.
   YearMonth stepped(Step step) const;
+  // Whether ▲ / ▽ may step: never past 1972年 1月度 back or 2099年12月度 on,
+  // the diary's first and last months; a hand-edited month outside them may
+  // step towards them.
+  bool canStep(Step step) const;
+  // The nearest month of the diary's years: this one when it lies in them.
+  YearMonth withinDiaryYears() const;
 
   // Days of the month; a month outside 1-12 counts 31.
   int days() const;

@@ -13,6 +13,7 @@
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "text/field.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -49,7 +50,37 @@ std::string withUnicodeControlEscapes(const std::string& dumped) {
   return out;
 }
 
+// What the special days report of their own failures goes to standard error.
+class ErrorStreamMessages : public Messages {
+ public:
+  explicit ErrorStreamMessages(std::ostream& err) : err_(err) {}
+  void show(MessageKind, const std::u32string& text) override { err_ << kProgram << ": " << toUtf8(text) << '\n'; }
+  std::size_t ask(const std::u32string& text, const std::vector<std::u32string>& buttons) override {
+    show(MessageKind::None, text);
+    return buttons.empty() ? 0 : buttons.size() - 1;  // nobody to ask: the answer that changes nothing
+  }
+  void logFailure(const std::u32string& failureText, const std::string& reason) override {
+    err_ << kProgram << ": " << toUtf8(failureText) << ": " << reason << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+};
+
 }  // namespace
+
+bool labelOnly(const ExportedDay& day, SpecialDays& specialDays, Messages& messages) {
+  if (!day.minutes.empty() || isBlankText(day.note)) return false;
+  const YearMonth month(day.year, day.month);
+  const std::u32string note = fullWidthFilled(day.note, 16);
+  std::u32string label(16, kFullSpace);
+  if (specialDays.anniversaryLabel(month, day.day, label, messages) && label == note) return true;
+  const std::vector<LawHoliday> law = lawHolidaysOf(day.year);
+  const auto holiday = std::find_if(law.begin(), law.end(),
+                                    [&](const LawHoliday& h) { return h.month == day.month && h.day == day.day; });
+  return specialDays.lawLabel(month, day.day, holiday == law.end() ? nullptr : &*holiday, label, messages) &&
+         label == note;
+}
 
 std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32string_view rhythm,
                                       const MonthRange& range) {
@@ -135,6 +166,12 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     std::vector<ExportedDay> more = recordedDays(*bytes, *year, rhythm, options.range);
     days.insert(days.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
+  if (options.skipLabels) {
+    SpecialDays specialDays;
+    specialDays.requestFill();
+    ErrorStreamMessages messages(err);
+    std::erase_if(days, [&](const ExportedDay& d) { return labelOnly(d, specialDays, messages); });
+  }
   if (options.format == ExportFormat::Csv)
     writeCsv(out, days);
   else
@@ -163,6 +200,7 @@ int exportCommand(CommandLine& line, const Streams& streams) {
   line.oneOfTwo("--format", {"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}, options.format);
   line.valued("--from", [&](const std::string& v) { options.range.from = yearMonthArgument("--from", v); });
   line.valued("--to", [&](const std::string& v) { options.range.to = yearMonthArgument("--to", v); });
+  line.flag("--skip-labels", options.skipLabels);
   const auto& positional = line.parse();
   if (options.range.from > options.range.to) throw UsageError{"--from が --to より後です / --from is after --to"};
   options.folder = folderArgument(positional, 0);

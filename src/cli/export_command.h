@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/special_days.h"
 #include "cli/tool_support.h"
+#include "report/messages.h"
 
 namespace nuvelo::ledger_tool {
 
@@ -51,10 +53,17 @@ struct ExportOptions {
   ExportFormat format = ExportFormat::Csv;
   MonthRange range;
   fs::path folder = ".";
+  // --skip-labels: leaves out the days that hold only a label (labelOnly).
+  bool skipLabels = false;
 };
+
+// A day without minutes whose note is the very label the diary shows on that
+// day without a note, by the fixed table or by the law: what an earlier save
+// of its month wrote from the label, not a day the user recorded.
+bool labelOnly(const ExportedDay& day, SpecialDays& specialDays, Messages& messages);
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
-// export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER] on the tool's command line.
+// export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [--skip-labels] [FOLDER] on the tool's command line.
 Subcommand exportSubcommand();
 
 }  // namespace nuvelo::ledger_tool

@@ -8,7 +8,7 @@ const char kMainHelp[] =
     "\n"
     "使い方 / Usage:\n"
     "  nuvelo-ledger check [FOLDER]\n"
-    "  nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER]\n"
+    "  nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [--skip-labels] [FOLDER]\n"
     "  nuvelo-ledger import FILE.csv [--dry-run] [--wait SECONDS] [FOLDER]\n"
     "  nuvelo-ledger stats [--year YYYY] [--format text|json] [--today YYYY-MM-DD] [FOLDER]\n"
     "  nuvelo-ledger COMMAND --help\n"
@@ -35,13 +35,16 @@ const char kCheckHelp[] =
     "終了コード / Exit status: 0 問題なし / healthy, 1 問題あり / something found, 2 使い方の誤り / usage error\n";
 
 const char kExportHelp[] =
-    "使い方 / Usage: nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [FOLDER]\n"
+    "使い方 / Usage: nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [--skip-labels]\n"
+    "                                     [FOLDER]\n"
     "\n"
     "記録のある日（分かひとことが空白でない日）を日付順に標準出力へ書き出します。\n"
     "列: date (YYYY-MM-DD), weekday (日～土), minutes, repetitions (NUVELO.INI の RIZUMU から日記と同じ計算), note。\n"
     "  --format csv    RFC 4180 の CSV、UTF-8（BOM 付き）、見出し行、CRLF（既定）\n"
     "  --format json   一行に一つの JSON オブジェクト\n"
     "  --from, --to    この年月（YYYYMM）から／までに限ります（両端を含む）\n"
+    "  --skip-labels   分がなく、ひとことがその日の祝日名・記念日名そのままの日を除きます\n"
+    "                  （以前の保存でラベルがひとことになった日）\n"
     "\n"
     "Writes every recorded day (minutes or note not blank) in calendar order to standard output.\n"
     "Columns: date (YYYY-MM-DD), weekday (日..土), minutes, repetitions (from RIZUMU of NUVELO.INI,\n"
@@ -49,6 +52,8 @@ const char kExportHelp[] =
     "  --format csv    RFC 4180 CSV in UTF-8 with a BOM, a header line and CRLF (default)\n"
     "  --format json   JSON lines, one object a line\n"
     "  --from, --to    limit to months from / up to YYYYMM (both included)\n"
+    "  --skip-labels   leave out days without minutes whose note is exactly that day's holiday or\n"
+    "                  anniversary name (a label an earlier save wrote as the note)\n"
     "\n"
     "終了コード / Exit status: 0 成功 / done, 1 失敗 / failed, 2 使い方の誤り / usage error\n";
 

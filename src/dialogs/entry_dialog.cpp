@@ -1,8 +1,6 @@
 #include "dialogs/entry_dialog.h"
 
-#include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,15 +13,12 @@ namespace nuvelo::ui {
 
 namespace {
 
-// frm入力: the minutes and the note of one day. Only 入力 and the close box
-// end it; neither Enter nor Esc does.
+// frm入力: the minutes and the note of one day. 入力 is the default button,
+// so Enter (either key) records; Esc and the close box leave with nothing.
 class EntryDialog : public QDialog {
  public:
   EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent);
   const std::optional<DayEntry>& entry() const { return entry_; }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void load(const EntryForm& form);
@@ -98,8 +93,8 @@ EntryDialog::EntryDialog(const EntryForm& form, Messages& messages, QWidget* par
   enterButton->setFont(diaryFont(9));
   enterButton->setToolTip(QStringLiteral("勝利の記録を行います"));
   enterButton->setAccessibleDescription(enterButton->toolTip());
-  enterButton->setDefault(false);
-  enterButton->setAutoDefault(false);
+  enterButton->setAutoDefault(true);
+  enterButton->setDefault(true);
   connect(enterButton, &QPushButton::clicked, this, [this] { enter(); });
 
   colourBlock(this, QStringLiteral("Label3"), kBlue, twipsRect(2760, 120, 255, 375), QStringLiteral("青"));
@@ -128,19 +123,6 @@ void EntryDialog::enter() {
     entry_ = checkDayEntry(fromQString(minutes_->text()), fromQString(note_->text()), messages_);
     if (entry_) accept();
   });
-}
-
-void EntryDialog::keyPressEvent(QKeyEvent* e) {
-  // QDialog would close on Esc and press a default button on Enter.
-  switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      e->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(e);
-  }
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +16,13 @@ namespace {
 constexpr int kSaveButton = 0;
 constexpr int kCancelButton = 1;
 
-// frm設定. Only its two buttons close it: there is no close box or system menu,
-// and Esc, Alt+F4 and the window manager's close are refused, so every way out
-// is 設定 or ｷｬﾝｾﾙ.
+// frm設定. 設定 is the default button, so Enter saves; Esc, the close box and
+// every other way of closing the window act as ｷｬﾝｾﾙ.
 class SettingsDialog : public QDialog {
  public:
   SettingsDialog(Diary& diary, QWidget* parent)
-      : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(diary) {
+      : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+        form_(diary) {
     name(this, QStringLiteral("frm設定"), QStringLiteral("設定"));
     setWindowTitle(QStringLiteral("設定"));
     setFont(diaryFont(9));
@@ -47,6 +45,7 @@ class SettingsDialog : public QDialog {
     label(QStringLiteral("Label8"), QStringLiteral("遍／時間"), 2400, 1320, 255, 255);
 
     QPushButton* save = button(kSaveButton, QStringLiteral("設定"), 1800, QStringLiteral("設定を保存します"));
+    save->setDefault(true);
     QPushButton* cancel =
         button(kCancelButton, QStringLiteral("ｷｬﾝｾﾙ"), 2760, QStringLiteral("設定ダイアログを閉じます"));
 
@@ -66,24 +65,6 @@ class SettingsDialog : public QDialog {
     month_->setText(toQString(boxes.month));
     rhythm_->setText(toQString(boxes.rhythm));
     name_->setFocus(Qt::OtherFocusReason);
-  }
-
-  void reject() override {}  // Esc and other rejections: only ｷｬﾝｾﾙ cancels
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Escape) {
-      e->accept();
-      return;
-    }
-    QDialog::keyPressEvent(e);
-  }
-
-  void closeEvent(QCloseEvent* e) override {
-    if (closingByButton_)
-      e->accept();
-    else
-      e->ignore();
   }
 
  private:
@@ -117,9 +98,8 @@ class SettingsDialog : public QDialog {
     b->setGeometry(twipsRect(left, 1680, 720, 360));
     b->setToolTip(tip);
     b->setAccessibleDescription(tip);
-    // Neither is a default button, so Enter presses neither.
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    // A button with the focus takes Enter; elsewhere it goes to 設定.
+    b->setAutoDefault(true);
     connect(b, &QPushButton::clicked, this, [this, index] { click(index); });
     return b;
   }
@@ -128,7 +108,6 @@ class SettingsDialog : public QDialog {
     const SettingsBoxes boxes{fromQString(name_->text()), fromQString(year_->text()), fromQString(month_->text()),
                               fromQString(rhythm_->text())};
     if (index != kCancelButton && form_.save(boxes) != SettingsStep::Close) return;
-    closingByButton_ = true;
     done(index == kCancelButton ? QDialog::Rejected : QDialog::Accepted);
   }
 
@@ -137,7 +116,6 @@ class SettingsDialog : public QDialog {
   QLineEdit* year_ = nullptr;
   QLineEdit* month_ = nullptr;
   QLineEdit* rhythm_ = nullptr;
-  bool closingByButton_ = false;
 };
 
 }  // namespace

@@ -27,6 +27,10 @@ class ChantingTimer {
   void pause();
   // Back to 0:00, stopped, with no day.
   void reset();
+  // 入力 after 記録: stops the timer and leaves on it what `reading` (the time
+  // as 記録 found it) held beyond the `minutes` recorded. The time since the
+  // reading went on the entry and is not counted. With nothing left the day goes too.
+  void takeRecorded(std::chrono::nanoseconds reading, std::int64_t minutes);
 
   bool running() const { return runningSince_.has_value(); }
   std::chrono::nanoseconds elapsed() const;
@@ -34,6 +38,11 @@ class ChantingTimer {
   std::int64_t wholeMinutes() const;
   // Some time has been measured that no recording has taken yet.
   bool hasTime() const { return elapsed() > std::chrono::nanoseconds::zero(); }
+  // At least a whole minute of it: what a day can be given.
+  bool hasMinutes() const { return wholeMinutes() > 0; }
+  // True the first time it is asked once the elapsed time has reached
+  // `length`; true again only after the time went below it (recorded, reset).
+  bool announceLength(std::chrono::minutes length);
   // The day of the first start; nothing before it.
   std::optional<Date> day() const { return day_; }
 
@@ -42,10 +51,17 @@ class ChantingTimer {
   std::chrono::nanoseconds banked_{};  // measured before the last pause
   std::optional<std::chrono::nanoseconds> runningSince_;
   std::optional<Date> day_;
+  bool lengthAnnounced_ = false;
 };
+
+std::int64_t wholeMinutesOf(std::chrono::nanoseconds elapsed);
 
 // "0:00", "42:30", "1:05:09": m:ss below an hour, h:mm:ss from one on.
 std::u32string elapsedText(std::chrono::nanoseconds elapsed);
+
+// "唱題ﾀｲﾏｰの12分34秒が記録されていません。記録しますか？": the question before a
+// window closes on timed minutes, with the time as it stands ("1時間5分9秒").
+std::u32string timerUnrecordedQuestion(std::chrono::nanoseconds elapsed);
 
 // What the entry dialog offers after timing: the day's recorded minutes plus
 // the timed ones, at most 999.

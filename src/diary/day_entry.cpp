@@ -7,11 +7,11 @@
 
 namespace nuvelo {
 
-EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day) {
+EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day, LabelRule labels) {
   EntryForm form;
   form.dateLabel = month.yearText() + U"/" + month.monthText() + U"/" + zeroPadded(d, 2);
   form.minutes = trim(day.minutes);
-  form.note = trim(shownNote(day));
+  form.note = trim(noteToSave(day, labels));
   return form;
 }
 

@@ -13,8 +13,9 @@
 namespace nuvelo {
 
 // What the dialog shows for day d of the month shown, from the day as its line
-// shows it. The date carries the month as its days are kept.
-EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day);
+// shows it: the note a save would write (a label only where labels become
+// notes). The date carries the month as its days are kept.
+EntryForm entryFormFor(const YearMonth& month, int d, const PageDay& day, LabelRule labels);
 
 // 入力: runs the checks in order; the first failure is shown as a warning and
 // nothing comes back (the dialog stays open). Otherwise the entry.

@@ -91,14 +91,16 @@ bool startDiary(Diary& diary, std::optional<std::filesystem::path> folder = std:
 // month's last day hidden.
 void rebuildMonthPage(Diary& diary);
 
-// Steps yearMonth and rebuilds the page; nothing is written.
+// Steps yearMonth and rebuilds the page; nothing is written. At 1972年 1月度
+// (▽) and 2099年12月度 (▲) the step stops and nothing changes.
 void stepMonth(Diary& diary, Step step);
 
 // A press (any mouse button, Enter or Space) on day line `day`: entry dialog,
 // line and totals rewritten, month saved, encouragement.
 void pressDay(Diary& diary, int day);
 
-// 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is written.
+// 今月 and Home: the month of today, rebuilt as ▲ / ▽ rebuild; nothing is
+// written. A today outside the diary's years shows its first or last month.
 void showThisMonth(Diary& diary);
 
 // Marks the line of today, read afresh, and no other; the page build calls it,
@@ -111,18 +113,23 @@ void chooseStartMonth(Diary& diary, StartMonth start);
 // The timer's 開始 with today's date.
 void startTimer(Diary& diary);
 
-// The timer's 記録: pauses the timer, shows the month of its day when another
-// is shown, and opens the entry dialog for that day with its recorded minutes
-// plus the timed whole minutes (at most 999) and its note. After 入力 the steps
-// of a press follow and the timer returns to 0:00; closed without 入力 nothing
-// is recorded and the timer keeps its time. True when a day was recorded.
+// The timer's 記録: shows the month of its day when another is shown, and
+// opens the entry dialog for that day with its recorded minutes plus the timed
+// whole minutes (at most 999) and its note. After 入力 the steps of a press
+// follow, and once the month is saved the added minutes come off the timer,
+// which stops with the seconds beyond them. Left without 入力, the timer is
+// as 記録 found it, running if it ran. True when a day was recorded.
 bool recordFromTimer(Diary& diary);
 
-// Before the timer window or the diary closes: with timed time not yet
-// recorded, asks whether to record it. True when the window may close
-// (recorded, or not to be recorded: the timer is then back at 0:00).
+// Before the timer window or the diary closes: with timed minutes not yet
+// recorded, asks whether to record them (timerUnrecordedQuestion). True when
+// the window may close; the timer is then back at 0:00, and seconds short of a
+// minute, which no day can hold, go without a question.
 bool confirmTimerClose(Diary& diary);
-inline constexpr char32_t kTimerUnrecorded[] = U"唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？";
+
+// 長さ: the timer's optional length in minutes, kept in [NUVELO] and in the
+// state. A failed write shows "ﾀｲﾏｰ設定ｴﾗｰ spnLength" and changes nothing.
+void setTimerLength(Diary& diary, std::optional<int> minutes);
 
 enum class MenuItem { CumulativeTotals = 1, Settings = 2, Quit = 3 };  // 累計, 設定, 終了
 void chooseMenuItem(Diary& diary, MenuItem item);

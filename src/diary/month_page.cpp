@@ -12,7 +12,9 @@ constexpr char32_t kWeekdays[] = U"日月火水木金土";
 
 std::u32string shownNote(const PageDay& day) { return day.label.empty() ? day.note : day.label; }
 
-std::u32string noteToSave(const PageDay& day) { return shownNote(day); }
+std::u32string noteToSave(const PageDay& day, LabelRule rule) {
+  return rule == LabelRule::BecomesNote ? shownNote(day) : day.note;
+}
 
 std::u32string repetitionsColumn(std::int64_t reps) { return rightAligned(leftChars(decimalText(reps), 5), 5); }
 

@@ -27,6 +27,11 @@ struct PageDay {
   bool today = false;  // the system's local date falls on this line
 };
 
+// What becomes of a label shown on a day without a note. Stored files rely on
+// the fixed table's rule: the next save of the month makes it that day's note.
+// Under the law the names are the law's, not the user's: they stay labels.
+enum class LabelRule { BecomesNote, StaysLabel };
+
 struct MonthPage {
   std::optional<std::u32string> caption;           // lblYYYYMM
   std::array<PageDay, 32> days{};                  // lblDay 1-31; index 0 unused
@@ -35,6 +40,7 @@ struct MonthPage {
   // True once the page has been built completely for a real month (01-12);
   // until then its days may be unwritten or stale and nothing is saved from them.
   bool builtForRealMonth = false;
+  LabelRule labels = LabelRule::BecomesNote;  // set by the build, from the holiday mode
 
   PageDay& day(int d) { return days.at(static_cast<std::size_t>(d)); }
   const PageDay& day(int d) const { return days.at(static_cast<std::size_t>(d)); }
@@ -43,10 +49,9 @@ struct MonthPage {
 // The note a day line shows: the special day's label on a day without a note.
 std::u32string shownNote(const PageDay& day);
 
-// The note a save writes for a day. Stored files rely on this rule: a label
-// shown on a day without a note of its own becomes that day's note at the next
-// save of its month.
-std::u32string noteToSave(const PageDay& day);
+// The note a save writes for a day: its own, or under LabelRule::BecomesNote
+// the label it shows. The entry dialog offers the same note.
+std::u32string noteToSave(const PageDay& day, LabelRule rule);
 
 // The 33-character line of day d: day 1-2, weekday 3-5, minutes 6-8, "分 ",
 // repetitions 11-15, "遍 ", note 18-33.

@@ -47,9 +47,9 @@ DayRecords loadMonthFromLedger(Diary& diary) {
   return records;
 }
 
-DayRecords saveMonthToLedger(Diary& diary) {
+std::optional<DayRecords> saveMonthToLedger(Diary& diary) {
   DayRecords records;
-  guarded(diary.messages, kLedgerFailure, [&] {
+  const bool saved = guarded(diary.messages, kLedgerFailure, [&] {
     const DiaryState& s = diary.state;
     const YearMonth& month = shownMonth(s);
     const std::filesystem::path path = existingLedger(s.folder, month);
@@ -67,7 +67,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
       DayRecord& rec = records[static_cast<std::size_t>(d - 1)];
       rec.Month = mm;
       rec.Minutes = rightAligned(day.minutes, 3);
-      rec.Note = fullWidthFilled(noteToSave(day), 16);
+      rec.Note = fullWidthFilled(noteToSave(day, diary.page.labels), 16);
     }
     const std::size_t bound = recordBound(month);
     const SaveResult saved = saveMonth(*file, mm, bound, records);
@@ -77,6 +77,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
       throw Failure(path.string() + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
                     " records");
   });
+  if (!saved) return std::nullopt;
   return records;
 }
 

@@ -4,6 +4,7 @@
 // messages carry).
 
 #include <filesystem>
+#include <optional>
 
 #include "diary/diary.h"
 #include "ledger/ledger_file.h"
@@ -22,8 +23,7 @@ DayRecords loadMonthFromLedger(Diary& diary);
 
 // Writes the month's days of the page over the month's block of its year
 // file, or appends the block; every other byte of the file stays. Only a real
-// month is written. Returns the records made from the page (empty when the
-// save failed before making them).
-DayRecords saveMonthToLedger(Diary& diary);
+// month is written. Returns the records written, nothing when the save failed.
+std::optional<DayRecords> saveMonthToLedger(Diary& diary);
 
 }  // namespace nuvelo

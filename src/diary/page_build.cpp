@@ -44,12 +44,8 @@ void markByTable(Diary& diary, const YearMonth& ym, int d, bool noteBlank, PageD
 // the holiday's name; substitute and citizens' holidays are red unlabelled.
 void markByLaw(Diary& diary, const YearMonth& ym, int d, bool noteBlank, const LawHoliday* holiday, PageDay& day) {
   std::u32string label(16, kFullSpace);
-  if (noteBlank) {
-    if (diary.state.specialDays.diaryAnniversaryLabel(ym, d, label, diary.messages))
-      day.label = fullWidthFilled(label, 16);
-    else if (holiday && holiday->kind == HolidayKind::Named)
-      day.label = fullWidthFilled(holiday->name, 16);
-  }
+  if (noteBlank && diary.state.specialDays.lawLabel(ym, d, holiday, label, diary.messages))
+    day.label = fullWidthFilled(label, 16);
   day.colour = holiday ? LineColour::Red : weekdayColour(day.weekday);
 }
 
@@ -57,6 +53,7 @@ void buildPage(Diary& diary) {
   DiaryState& s = diary.state;
   MonthPage& page = diary.page;
   page.builtForRealMonth = false;
+  page.labels = s.options.holidays == HolidayMode::Law ? LabelRule::StaysLabel : LabelRule::BecomesNote;
   if (!s.yearMonth) throw Failure("no month to show");
   const YearMonth ym = *s.yearMonth;
   page.caption = monthCaption(ym);
@@ -111,15 +108,20 @@ void endWithBrokenSettings(Diary& diary) {
   diary.closeMainWindow();
 }
 
+// REDOZAV, made when missing; a failure throws, the build's failure.
+void ensureLedgerFolder(const fs::path& folder) {
+  const fs::path redozav = ledgerFolder(folder);
+  std::error_code ec;
+  if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);
+}
+
 // The folder and the settings; false when the page must not be built.
 bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
   DiaryState& s = diary.state;
   s.folder = folder ? *folder : fs::current_path();
-  const fs::path redozav = ledgerFolder(s.folder);
-  std::error_code ec;
-  if (!fs::is_directory(redozav, ec)) fs::create_directory(redozav);  // throws: the build's failure
   s.yearMonth.reset();
   if (settingsFileExists(s.folder)) {
+    ensureLedgerFolder(s.folder);
     const Settings kept = readSettings(s.folder);
     const std::optional<YearMonth> month = kept.personal.yearMonth();
     s.rate = kept.personal.perHour();
@@ -133,14 +135,17 @@ bool findSettings(Diary& diary, const std::optional<fs::path>& folder) {
     return true;
   }
   if (settingsPathHoldsNoFile(s.folder)) {
+    ensureLedgerFolder(s.folder);
     endWithBrokenSettings(diary);
     return false;
   }
-  // First run: the settings dialog, then the page and the welcome.
+  // First run: the settings dialog, then the page and the welcome. Cancelled,
+  // it leaves the folder as it found it.
   if (diary.windows.askSettings(diary) == SettingsResult::Cancelled) {
     diary.closeMainWindow();
     return false;
   }
+  ensureLedgerFolder(s.folder);
   // New diaries follow the law; the mode is in force only once the file holds it.
   if (writeHolidayMode(s.folder, HolidayMode::Law)) s.options.holidays = HolidayMode::Law;
   rebuildMonthPage(diary);

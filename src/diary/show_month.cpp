@@ -7,9 +7,14 @@ namespace nuvelo {
 
 // Its messages carry the name cmdTime_Click.
 void stepMonth(Diary& diary, Step step) {
-  const bool stepped = guarded(diary.messages, U"ｴﾗｰ cmdTime_Click", [&] {
-    if (!diary.state.yearMonth) throw Failure("no month shown to step from");
-    diary.state.yearMonth = diary.state.yearMonth->stepped(step);
+  bool stepped = false;
+  guarded(diary.messages, U"ｴﾗｰ cmdTime_Click", [&] {
+    std::optional<YearMonth>& shown = diary.state.yearMonth;
+    if (!shown) throw Failure("no month shown to step from");
+    // At the diary's first or last month the step stops: nothing changes.
+    if (!shown->canStep(step)) return;
+    shown = shown->stepped(step);
+    stepped = true;
   });
   if (stepped) rebuildMonthPage(diary);
 }

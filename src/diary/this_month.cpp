@@ -6,7 +6,8 @@
 namespace nuvelo {
 
 void showThisMonth(Diary& diary) {
-  diary.state.yearMonth = YearMonth::of(diary.today());
+  // A clock set beyond the diary's years shows the nearest month it has.
+  diary.state.yearMonth = YearMonth::of(diary.today()).withinDiaryYears();
   rebuildMonthPage(diary);
 }
 

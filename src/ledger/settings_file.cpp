@@ -19,6 +19,7 @@ constexpr char kMonth[] = "NOWYM";
 constexpr char kOptions[] = "NUVELO";
 constexpr char kHolidays[] = "HOLIDAYS";
 constexpr char kStart[] = "START";
+constexpr char kTimerLength[] = "TIMER";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -69,6 +70,12 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
   DiaryOptions o;
   if (doc.value(kOptions, kHolidays) == U"LAW") o.holidays = HolidayMode::Law;
   if (doc.value(kOptions, kStart) == U"TODAY") o.start = StartMonth::Today;
+  const std::u32string length = doc.value(kOptions, kTimerLength);
+  // At most four digits read as a number; a longer run is out of range anyway.
+  if (!length.empty() && length.size() <= 4 && allHalfWidthDigits(length)) {
+    const auto minutes = static_cast<int>(integerValueOf(length));
+    if (minutes >= 1 && minutes <= kLongestTimerLength) o.timerLength = minutes;
+  }
   return o;
 }
 
@@ -124,6 +131,11 @@ bool writeHolidayMode(const fs::path& appFolder, HolidayMode mode) {
 bool writeStartMonth(const fs::path& appFolder, StartMonth start) {
   return writeInto(appFolder, kOptions, {{kStart, start == StartMonth::Today ? U"TODAY" : U"SETTING"}},
                    MissingFile::Refuse);
+}
+
+bool writeTimerLength(const fs::path& appFolder, std::optional<int> minutes) {
+  const std::u32string value = minutes ? decimalText(*minutes) : std::u32string();
+  return writeInto(appFolder, kOptions, {{kTimerLength, value}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

@@ -40,11 +40,15 @@ struct PersonalSettings {
 };
 
 // [NUVELO]. A missing section, key or any other value is the first choice of each.
-enum class HolidayMode { Table, Law };     // HOLIDAYS=TABLE / LAW
-enum class StartMonth { Setting, Today };  // START=SETTING / TODAY
+enum class HolidayMode { Table, Law };           // HOLIDAYS=TABLE / LAW
+enum class StartMonth { Setting, Today };        // START=SETTING / TODAY
+inline constexpr int kLongestTimerLength = 999;  // minutes, as many as a day holds
 struct DiaryOptions {
   HolidayMode holidays = HolidayMode::Table;
   StartMonth start = StartMonth::Setting;
+  // TIMER=minutes, 1 to kLongestTimerLength in half-width digits: the timer's
+  // length; none when missing, empty or anything else.
+  std::optional<int> timerLength;
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -80,6 +84,8 @@ bool writePersonalSettings(const std::filesystem::path& appFolder, const Persona
 // first run. [NUVELO] one key at a time, as the menu changes them.
 bool writeHolidayMode(const std::filesystem::path& appFolder, HolidayMode mode);
 bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
+// None keeps the key with an empty value.
+bool writeTimerLength(const std::filesystem::path& appFolder, std::optional<int> minutes);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 

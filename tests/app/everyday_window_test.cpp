@@ -53,6 +53,8 @@ class EverydayWindowTest : public QObject {
   void pageKeysStepMonths();
   void homeAndThisMonthShowTodaysMonth();
   void focusStaysOnTheStepButtons();
+  void stepsStopAtTheDiarysEnds_data();
+  void stepsStopAtTheDiarysEnds();
   void startAtThisMonthAcrossARestart();
   void todaysLineIsMarked();
   void markerMovesAfterMidnight();
@@ -200,6 +202,54 @@ void EverydayWindowTest::focusStaysOnTheStepButtons() {
   press(Qt::Key_Space);
   QCOMPARE(s.caption(), QStringLiteral("1998年12月度"));
   QCOMPARE(focused(), QStringLiteral("cmdTime(1)"));
+}
+
+void EverydayWindowTest::stepsStopAtTheDiarysEnds_data() {
+  QTest::addColumn<QString>("nearEnd");  // one step from the end
+  QTest::addColumn<QString>("end");
+  QTest::addColumn<QString>("button");  // the one that stops
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("tip");
+  QTest::newRow("2099年12月度") << "209911"
+                                << "2099年12月度"
+                                << "cmdTime(0)" << int(Qt::Key_PageDown) << "2099年12月より先の月は表示できません";
+  QTest::newRow("1972年 1月度") << "197202"
+                                << "1972年 1月度"
+                                << "cmdTime(1)" << int(Qt::Key_PageUp) << "1972年1月より前の月は表示できません";
+}
+
+void EverydayWindowTest::stepsStopAtTheDiarysEnds() {
+  QFETCH(QString, nearEnd);
+  QFETCH(QString, end);
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(QString, tip);
+  Session s(nuvelo::ui::fromQString(nearEnd).c_str(), ymd(2100, 1, 10));
+  QVERIFY(s.active());
+  QPushButton* stop = s.button(button.toLatin1().constData());
+  const QString tipBefore = stop->toolTip();
+  QVERIFY(stop->isEnabled());
+  QTest::mouseClick(stop, Qt::LeftButton);
+  QCOMPARE(s.caption(), end);
+  // At the end: disabled, and its tooltip says why.
+  QVERIFY(!stop->isEnabled());
+  QCOMPARE(stop->toolTip(), tip);
+  QCOMPARE(stop->accessibleDescription(), tip);
+  s.window->dayLabel(5)->setFocus();
+  press(key);
+  press(key);
+  QCOMPARE(s.caption(), end);
+  // 今月 with a clock beyond 2099 stops at the last month too.
+  s.action("mnuThisMonth")->trigger();
+  QCOMPARE(s.caption(), QStringLiteral("2099年12月度"));
+  // Back from the end, the button works again with its usual tip.
+  if (button == QLatin1String("cmdTime(1)")) {
+    QVERIFY(stop->isEnabled());
+    QCOMPARE(stop->toolTip(), tipBefore);
+  }
+  QVERIFY(s.messages.entries.empty());
+  QVERIFY(!std::filesystem::exists(s.folder.path() / "REDOZAV" / "2100.pelrin"));
+  QVERIFY(!std::filesystem::exists(s.folder.path() / "REDOZAV" / "1971.pelrin"));
 }
 
 void EverydayWindowTest::startAtThisMonthAcrossARestart() {

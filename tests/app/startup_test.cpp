@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/qt_windows.h"
+#include "app/single_diary.h"
 #include "app/startup.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
@@ -69,6 +70,8 @@ class StartupTest : public QObject {
   void startsOnSettingsMonth();
   void anotherFolderIsFirstRun();
   void firstRunSavedShowsWelcomeBeforeWindow();
+  void cancelledFirstRunLeavesAnEmptyFolderEmpty_data();
+  void cancelledFirstRunLeavesAnEmptyFolderEmpty();
   void shellTakesTheWindow();
   void closingWindowEndsProgram();
   void welcomeBoxDoesNotEndProgram();
@@ -153,7 +156,7 @@ void StartupTest::anotherFolderIsFirstRun() {
   QVERIFY(!mainWindowShown());
   QVERIFY(s.messages.entries.empty());
   QCOMPARE(s.diary.state.folder, elsewhere.path());
-  QVERIFY(fs::is_directory(elsewhere.path() / "REDOZAV"));
+  QVERIFY(!fs::exists(elsewhere.path() / "REDOZAV"));
   QVERIFY(!fs::exists(elsewhere.path() / "NUVELO.INI"));
   QVERIFY(!fs::exists(home.path() / "REDOZAV"));
 }
@@ -175,6 +178,42 @@ void StartupTest::firstRunSavedShowsWelcomeBeforeWindow() {
   QCOMPARE(s.messages.entries[0].kind, MessageKind::Information);
   QVERIFY(s.messages.entries[0].text == U"さぁ、大勝利していきましょう！！");
   QCOMPARE(s.messages.windowShownAt, std::vector<bool>{false});
+}
+
+void StartupTest::cancelledFirstRunLeavesAnEmptyFolderEmpty_data() {
+  QTest::addColumn<bool>("somethingArrives");
+  QTest::newRow("held nothing") << false;
+  QTest::newRow("a file came meanwhile") << true;
+}
+
+// As the program starts: the folder seen, the lock taken, the real settings
+// dialog left by Esc, the lock released.
+void StartupTest::cancelledFirstRunLeavesAnEmptyFolderEmpty() {
+  QFETCH(bool, somethingArrives);
+  TempFolder folder(true);
+  const nuvelo::ui::StartFolder found(folder.path());
+  {
+    nuvelo::ui::SingleDiary single(folder.path());
+    QCOMPARE(single.claim(), nuvelo::ui::SingleDiary::Claim::Alone);
+    RecordedMessages messages;
+    nuvelo::ui::QtWindows shell;
+    Diary diary(messages, shell);
+    nuvelo::testing::ModalAnswer answer(QStringLiteral("frm設定"), [&](QWidget* d) {
+      if (somethingArrives) writeFile(folder.path() / "memo.txt", "x");
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QVERIFY(!nuvelo::ui::startUp(diary, &shell, nullptr));
+    QVERIFY(answer.found());
+    QVERIFY(!answer.watchdogFired);
+    QVERIFY(messages.entries.empty());
+  }
+  found.leaveAsFound();
+  if (somethingArrives) {
+    QVERIFY(fs::exists(folder.path() / "memo.txt"));
+    QVERIFY(fs::exists(folder.path() / nuvelo::FolderLock::kFileName));
+  } else {
+    QCOMPARE(nuvelo::testing::entriesIn(folder.path()), std::size_t(0));
+  }
 }
 
 void StartupTest::shellTakesTheWindow() {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +44,8 @@ class TimerWindowTest : public QObject {
   void timerRecordsThroughTheEntryDialog();
   void timerEntryClosedKeepsTheTime();
   void timerStaysOnTopWhenAsked();
+  void spaceKeepsWorkingTheTimer();
+  void lengthReachedBringsTheWindowToTheFront();
   void closingAsksAboutUnrecordedTime_data();
   void closingAsksAboutUnrecordedTime();
   void questionBox_data();
@@ -100,11 +103,16 @@ void TimerWindowTest::timerRecordsThroughTheEntryDialog() {
   QCOMPARE(s.caption(), QStringLiteral("1998年12月度"));
   QCOMPARE(s.window->dayLabel(5)->text(), QStringLiteral(" 5 土 142分  7100遍 朝　　　　　　　　　　　　　　　"));
   QVERIFY(s.messages.texts() == std::vector<std::u32string>{U"素晴らしい一日でしたね。明日からも頑張ってください。"});
-  QCOMPARE(t->elapsedShown(), QStringLiteral("0:00"));
+  // The seconds beyond the minutes stay on the clock, stopped.
+  QCOMPARE(t->elapsedShown(), QStringLiteral("0:30"));
+  s.clock->advance(1min);
+  t->refresh();
+  QCOMPARE(t->elapsedShown(), QStringLiteral("0:30"));
   QCOMPARE(s.window->focusWidget(), s.window->dayLabel(5));
-  // Nothing left to ask about: the window closes at once.
+  // Nothing a day could hold is left to ask about: the window closes at once.
   QVERIFY(t->close());
   QVERIFY(s.messages.questions.empty());
+  QCOMPARE(t->elapsedShown(), QStringLiteral("0:00"));
 }
 
 void TimerWindowTest::timerEntryClosedKeepsTheTime() {
@@ -118,10 +126,12 @@ void TimerWindowTest::timerEntryClosedKeepsTheTime() {
   QVERIFY(s.diary.page.day(5).minutes == U"   ");
   QVERIFY(!std::filesystem::exists(s.folder.path() / "REDOZAV" / "1998.pelrin") ||
           std::filesystem::file_size(s.folder.path() / "REDOZAV" / "1998.pelrin") == 0);
+  // Still running, and counting on.
   s.clock->advance(5min);
   t->refresh();
-  QCOMPARE(t->elapsedShown(), QStringLiteral("42:30"));
-  QVERIFY(t->findChild<QPushButton*>("cmdStart")->isEnabled());
+  QCOMPARE(t->elapsedShown(), QStringLiteral("47:30"));
+  QVERIFY(!t->findChild<QPushButton*>("cmdStart")->isEnabled());
+  QVERIFY(t->findChild<QPushButton*>("cmdPause")->isEnabled());
   QVERIFY(s.messages.entries.empty());
 }
 
@@ -134,6 +144,61 @@ void TimerWindowTest::timerStaysOnTopWhenAsked() {
   QVERIFY(t->isVisible());
   t->findChild<QCheckBox*>("chkOnTop")->setChecked(false);
   QVERIFY(!(t->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+// Space on 開始, then Space again: the focus goes to the button that now
+// applies, never down the chain to 常に手前に表示.
+void TimerWindowTest::spaceKeepsWorkingTheTimer() {
+  Session s(U"199812");
+  TimerWindow* t = openTimer(s);
+  QVERIFY(QTest::qWaitForWindowActive(t));
+  auto* start = t->findChild<QPushButton*>("cmdStart");
+  auto* pause = t->findChild<QPushButton*>("cmdPause");
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Space);
+  QVERIFY(s.diary.timer.running());
+  QCOMPARE(t->focusWidget(), pause);
+  s.clock->advance(3min);
+  QTest::keyClick(pause, Qt::Key_Space);
+  QVERIFY(!s.diary.timer.running());
+  QCOMPARE(t->focusWidget(), start);
+  QTest::keyClick(start, Qt::Key_Space);
+  QVERIFY(s.diary.timer.running());
+  QCOMPARE(t->focusWidget(), pause);
+  QVERIFY(!(t->windowFlags() & Qt::WindowStaysOnTopHint));
+  QVERIFY(!t->findChild<QCheckBox*>("chkOnTop")->isChecked());
+}
+
+void TimerWindowTest::lengthReachedBringsTheWindowToTheFront() {
+  Session s(U"199812");
+  TimerWindow* t = openTimer(s);
+  auto* length = t->findChild<QSpinBox*>("spnLength");
+  QVERIFY(length);
+  QCOMPARE(length->accessibleName(), QStringLiteral("長さ"));
+  QCOMPARE(length->text(), QStringLiteral("なし"));
+  length->setValue(20);
+  QCOMPARE(s.diary.state.options.timerLength, std::optional<int>(20));
+  QVERIFY(s.settingsBytes().find("[NUVELO]\r\nTIMER=20\r\n") != std::string::npos);
+  click(t, "cmdStart");
+  // The diary in front, the timer behind it.
+  s.window->activateWindow();
+  QTRY_VERIFY(s.window->isActiveWindow());
+  s.clock->advance(19min + 59s);
+  t->refresh();
+  QVERIFY(!t->isActiveWindow());
+  s.clock->advance(1s);
+  t->refresh();
+  QTRY_VERIFY(t->isActiveWindow());
+  QVERIFY(s.diary.timer.running());  // the count goes on
+  // Reached once: brought to the front once.
+  s.window->activateWindow();
+  QTRY_VERIFY(s.window->isActiveWindow());
+  s.clock->advance(1min);
+  t->refresh();
+  QTest::qWait(50);
+  QVERIFY(s.window->isActiveWindow());
+  QCOMPARE(t->elapsedShown(), QStringLiteral("21:00"));
+  QVERIFY(s.messages.entries.empty());
 }
 
 void TimerWindowTest::closingAsksAboutUnrecordedTime_data() {
@@ -165,7 +230,7 @@ void TimerWindowTest::closingAsksAboutUnrecordedTime() {
   QCOMPARE(closing->isVisible(), !closes);
   QVERIFY(s.window->isVisible() == (!mainWindow || !closes));
   QCOMPARE(s.messages.questions.size(), std::size_t{1});
-  QVERIFY(s.messages.questions[0].text == U"唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？");
+  QVERIFY(s.messages.questions[0].text == U"唱題ﾀｲﾏｰの42分30秒が記録されていません。記録しますか？");
   QVERIFY(s.messages.questions[0].title == U"Nuvelo 3.1.0");
   QCOMPARE(nuvelo::ui::toQString(s.diary.page.day(5).minutes), minutes);
   QCOMPARE(t->elapsedShown(), answer == 2 ? QStringLiteral("42:30") : QStringLiteral("0:00"));
@@ -204,12 +269,14 @@ void TimerWindowTest::questionBox() {
                           else
                             box->findChild<QPushButton*>(button)->click();
                         });
-  const std::size_t chosen = messages.ask(nuvelo::kTimerUnrecorded, {U"記録する", U"記録しない", U"キャンセル"});
+  const std::size_t chosen =
+      messages.ask(nuvelo::timerUnrecordedQuestion(std::chrono::minutes(12) + std::chrono::seconds(34)),
+                   {U"記録する", U"記録しない", U"キャンセル"});
   QVERIFY(answering.found());
   QCOMPARE(static_cast<int>(chosen), answer);
   QCOMPARE(icon, QMessageBox::Question);
   QCOMPARE(title, QStringLiteral("Nuvelo 3.1.0"));
-  QCOMPARE(text, QStringLiteral("唱題ﾀｲﾏｰの時間が記録されていません。記録しますか？"));
+  QCOMPARE(text, QStringLiteral("唱題ﾀｲﾏｰの12分34秒が記録されていません。記録しますか？"));
   QCOMPARE(captions, (QStringList{"記録する", "記録しない", "キャンセル"}));
 }
 

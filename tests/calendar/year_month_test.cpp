@@ -118,5 +118,25 @@ TEST(Navigation, TwelveStepsGiveTheSameMonthOfTheNextOrPreviousYear) {
   }
 }
 
+TEST(Navigation, StopsAtTheDiarysFirstAndLastMonths) {
+  struct Case {
+    const char32_t* month;
+    bool next, previous;
+    const char32_t* within;  // the nearest month of the diary's years
+  };
+  for (const Case& c : {Case{U"197201", true, false, U"197201"}, Case{U"197202", true, true, U"197202"},
+                        Case{U"209911", true, true, U"209911"}, Case{U"209912", false, true, U"209912"},
+                        // Hand-edited months beyond the ends step only towards them.
+                        Case{U"197112", true, false, U"197201"}, Case{U"210001", false, true, U"209912"},
+                        Case{U"209913", false, true, U"209913"}, Case{U"197200", true, false, U"197200"}}) {
+    const YearMonth ym = YearMonth::fromSetting(c.month).value();
+    EXPECT_EQ(ym.canStep(Step::Next), c.next) << toUtf8(c.month);
+    EXPECT_EQ(ym.canStep(Step::Previous), c.previous) << toUtf8(c.month);
+    EXPECT_EQ(ym.withinDiaryYears().settingText(), c.within) << toUtf8(c.month);
+  }
+  // A hand-edited spelling inside the years stays as it was.
+  EXPECT_EQ(YearMonth::fromSetting(U"19985")->withinDiaryYears().monthText(), U"5 ");
+}
+
 }  // namespace
 }  // namespace nuvelo

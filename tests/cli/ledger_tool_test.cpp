@@ -276,6 +276,42 @@ TEST(LedgerExport, ReadsOnlyWhatTheDiaryReads) {
   EXPECT_EQ(days[0].minutes, U"1");
 }
 
+TEST(LedgerExport, SkipLabelsLeavesOutDaysThatHoldOnlyALabel) {
+  LedgerFolder f(U"202007", U"3000");
+  // Saves that took labels for notes: the table's in 1998, the law's of 2020.
+  f.writeLedger(1998, monthBlock(1998, 12,
+                                 {{11, {U"   ", U"ぺるりんの誕生日"}},
+                                  {12, {U"   ", U"ぺるりんの誕生日"}},  // not that day's label: a note
+                                  {23, {U" 30", U"天皇誕生日"}}}));     // chanted on a labelled day
+  f.writeLedger(2020, monthBlock(2020, 7,
+                                 {{19, {U"   ", U"女子青年部結成記念日"}},
+                                  {20, {U"   ", U"海の日"}},  // the table's name of the day
+                                  {23, {U"   ", U"海の日"}},  // the law's
+                                  {24, {U"   ", U"スポーツの日"}},
+                                  {25, {U"   ", U"海へ"}}}));
+  const ToolRun all = runTool({"export", f.path().string()});
+  const ToolRun skipped = runTool({"export", "--skip-labels", f.path().string()});
+  EXPECT_EQ(all.exit, 0) << all.err;
+  EXPECT_EQ(skipped.exit, 0) << skipped.err;
+  EXPECT_EQ(skipped.err, "");
+  const std::string header =
+      "\xEF\xBB\xBF"
+      "date,weekday,minutes,repetitions,note\r\n";
+  EXPECT_EQ(all.out, header +
+                         "1998-12-11,金,,0,ぺるりんの誕生日\r\n"
+                         "1998-12-12,土,,0,ぺるりんの誕生日\r\n"
+                         "1998-12-23,水,30,1500,天皇誕生日\r\n"
+                         "2020-07-19,日,,0,女子青年部結成記念日\r\n"
+                         "2020-07-20,月,,0,海の日\r\n"
+                         "2020-07-23,木,,0,海の日\r\n"
+                         "2020-07-24,金,,0,スポーツの日\r\n"
+                         "2020-07-25,土,,0,海へ\r\n");
+  EXPECT_EQ(skipped.out, header +
+                             "1998-12-12,土,,0,ぺるりんの誕生日\r\n"
+                             "1998-12-23,水,30,1500,天皇誕生日\r\n"
+                             "2020-07-25,土,,0,海へ\r\n");
+}
+
 TEST(LedgerExport, MissingFolderIsAClearFailure) {
   const ToolRun r = runTool({"export", "/nonexistent/nuvelo-folder"});
   EXPECT_EQ(r.exit, 1);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,8 @@
 #include "diary/day_entry.h"
 #include "diary/diary.h"
 #include "diary/month_page.h"
+#include "ledger/ledger_file.h"
+#include "platform/atomic_file.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
 #include "support/settings_fixture.h"
@@ -62,7 +65,11 @@ class RecordingWidgets : public QObject {
   void windowAndControls();
   void typedEntries_data();
   void typedEntries();
-  void enterAndEscapeDoNotClose();
+  void enterKeysRecord_data();
+  void enterKeysRecord();
+  void leavingWritesNothingAndSaysNothing_data();
+  void leavingWritesNothingAndSaysNothing();
+  void failedSaveShowsNoEncouragement();
   void loadedAfreshAtEveryOpening();
   void pressOnTheMainWindowRecords_data();
   void pressOnTheMainWindowRecords();
@@ -75,7 +82,7 @@ class RecordingWidgets : public QObject {
     shown.written = true;
     shown.minutes = minutes;
     shown.note = fullWidthFilled(note, 16);
-    form_ = entryFormFor(YearMonth(1998, 12), day, shown);
+    form_ = entryFormFor(YearMonth(1998, 12), day, shown, LabelRule::BecomesNote);
   }
   // Opens the dialog on the selected day; what it handed back.
   std::optional<DayEntry> ask() { return ui::askDayEntry(form_, *messages_, nullptr); }
@@ -153,8 +160,7 @@ void RecordingWidgets::windowAndControls() {
     QVERIFY(enter);
     QCOMPARE(enter->text(), QStringLiteral("入力"));
     QCOMPARE(enter->toolTip(), QStringLiteral("勝利の記録を行います"));
-    QVERIFY(!enter->isDefault());
-    QVERIFY(!enter->autoDefault());
+    QVERIFY(enter->isDefault());
 
     const struct {
       const char* name;
@@ -264,28 +270,103 @@ void RecordingWidgets::typedEntries() {
   }
 }
 
-void RecordingWidgets::enterAndEscapeDoNotClose() {
+void RecordingWidgets::enterKeysRecord_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("Enter in the minutes") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "txtHun";
+  QTest::newRow("keypad Enter in the minutes")
+      << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "txtHun";
+  QTest::newRow("Enter in the note") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "txtNote";
+}
+
+void RecordingWidgets::enterKeysRecord() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, focus);
   selectDay(1, U" 30", U"");
-  bool stillOpen = false;
+  bool closed = false;
   const auto answer = whenDialogOpens([&](QDialog* d) {
-    auto* minutesBox = child<QLineEdit>(d, "txtHun");
-    auto* enter = child<QPushButton>(d, "cmdEnter");
-    typeInto(minutesBox, QStringLiteral("45"));
-    QTest::keyClick(minutesBox, Qt::Key_Return);
-    QTest::keyClick(minutesBox, Qt::Key_Enter);
-    QTest::keyClick(minutesBox, Qt::Key_Escape);
-    enter->setFocus();
-    QTest::keyClick(enter, Qt::Key_Return);
-    QTest::keyClick(enter, Qt::Key_Escape);
-    QTest::keyClick(d, Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    stillOpen = d->isVisible();
-    d->close();
+    typeInto(child<QLineEdit>(d, "txtHun"), QStringLiteral("45"));
+    typeInto(child<QLineEdit>(d, "txtNote"), QStringLiteral("朝"));
+    auto* box = child<QLineEdit>(d, focus.toUtf8().constData());
+    box->setFocus();
+    QTest::keyClick(box, static_cast<Qt::Key>(key), modifiers);
+    closed = !d->isVisible();
+    if (!closed) d->close();
   });
   const std::optional<DayEntry> entry = ask();
-  QVERIFY(stillOpen);
+  QVERIFY(closed);
+  QCOMPARE(minutesOf(entry), QStringLiteral(" 45"));
+  QCOMPARE(noteOf(entry), filledNote("朝"));
   QVERIFY(messages_->entries.empty());
-  QVERIFY(!entry);
+}
+
+void RecordingWidgets::leavingWritesNothingAndSaysNothing_data() {
+  QTest::addColumn<bool>("escape");  // else the close box
+  QTest::newRow("Esc") << true;
+  QTest::newRow("close box") << false;
+}
+
+// From the day line of the main window to the file: Esc and the close box
+// leave the page, the file (bytes and time) and the screen as they were.
+void RecordingWidgets::leavingWritesNothingAndSaysNothing() {
+  QFETCH(bool, escape);
+  writeSettings();
+  std::unique_ptr<ui::FrmMain> main = ui::startUp(*diary_, shell_.get());
+  QVERIFY(main);
+  const std::filesystem::path file = folder_->path() / "REDOZAV" / "1998.pelrin";
+  {
+    const auto typed = whenDialogOpens([&](QDialog* d) {
+      typeInto(child<QLineEdit>(d, "txtHun"), QStringLiteral("30"));
+      pressEnter(d);
+    });
+    QTest::mouseClick(main->dayLabel(5), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  }
+  messages_->entries.clear();
+  const std::string bytes = readWholeFile(file).value_or("<none>");
+  QCOMPARE(bytes.size(), std::size_t{31 * kRecordBytes});
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  std::filesystem::last_write_time(file, old);
+  const QString line5 = main->dayLabel(5)->text();
+  const QString line11 = main->dayLabel(11)->text();  // ぺるりんの誕生日, a label a save would write
+
+  bool left = false;
+  const auto answer = whenDialogOpens([&](QDialog* d) {
+    typeInto(child<QLineEdit>(d, "txtHun"), QStringLiteral("99"));
+    if (escape)
+      QTest::keyClick(child<QLineEdit>(d, "txtHun"), Qt::Key_Escape);
+    else
+      d->close();
+    left = !d->isVisible();
+  });
+  QTest::mouseClick(main->dayLabel(5), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QVERIFY(left);
+  QVERIFY(messages_->entries.empty());  // no box asked for
+
+  QCOMPARE(main->dayLabel(5)->text(), line5);
+  QCOMPARE(main->dayLabel(11)->text(), line11);
+  QCOMPARE(readWholeFile(file).value_or("<none>"), bytes);
+  QCOMPARE(std::filesystem::last_write_time(file), old);
+}
+
+void RecordingWidgets::failedSaveShowsNoEncouragement() {
+  writeSettings();
+  QVERIFY(startDiary(*diary_));
+  // A folder where the year file should be: the save fails.
+  const std::filesystem::path file = folder_->path() / "REDOZAV" / "1998.pelrin";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  messages_->entries.clear();
+  const auto answer = whenDialogOpens([&](QDialog* d) {
+    typeInto(child<QLineEdit>(d, "txtHun"), QStringLiteral("120"));
+    QTest::keyClick(child<QLineEdit>(d, "txtHun"), Qt::Key_Return);
+  });
+  pressDay(*diary_, 5);
+  QVERIFY(answer->found());
+  QCOMPARE(messages_->entries.size(), std::size_t{1});
+  QCOMPARE(messages_->entries[0].kind, MessageKind::Critical);
+  QCOMPARE(toQString(messages_->entries[0].text), QStringLiteral("DB読込みｴﾗｰ ReadSaveDB"));
 }
 
 void RecordingWidgets::loadedAfreshAtEveryOpening() {

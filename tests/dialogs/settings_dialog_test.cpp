@@ -1,7 +1,9 @@
 // The real frm設定, driven while it runs modally: a timer finds it among the
-// top-level widgets, acts on it and closes it through its own buttons.
+// top-level widgets, acts on it and closes it: by its buttons, Enter, Esc or
+// its close box.
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,30 @@ void click(QWidget* dialog, int index) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// How the dialog is left without 設定.
+enum class Leaving { Cancel, Escape, CloseBox };
+void leave(QWidget* d, Leaving how) {
+  switch (how) {
+    case Leaving::Cancel:
+      click(d, 1);
+      break;
+    case Leaving::Escape:
+      QTest::keyClick(child<QLineEdit>(d, "txtリズム"), Qt::Key_Escape);
+      break;
+    case Leaving::CloseBox: {
+      QCloseEvent spontaneous;  // what the window manager's close sends
+      QApplication::sendEvent(d, &spontaneous);
+      break;
+    }
+  }
+}
+void leavings() {
+  QTest::addColumn<int>("how");
+  QTest::newRow("ｷｬﾝｾﾙ") << int(Leaving::Cancel);
+  QTest::newRow("Esc") << int(Leaving::Escape);
+  QTest::newRow("close box") << int(Leaving::CloseBox);
+}
+
 }  // namespace
 
 class SettingsDialogTest : public QObject {
@@ -138,8 +164,7 @@ class SettingsDialogTest : public QObject {
       const Qt::WindowFlags fl = d->windowFlags();
       expect(d->windowTitle() == "設定", "caption");
       expect(fl.testFlag(Qt::CustomizeWindowHint) && fl.testFlag(Qt::WindowTitleHint), "title hints");
-      expect(!fl.testFlag(Qt::WindowCloseButtonHint), "close button");
-      expect(!fl.testFlag(Qt::WindowSystemMenuHint), "system menu");
+      expect(fl.testFlag(Qt::WindowCloseButtonHint), "close button");
       expect(!fl.testFlag(Qt::WindowMinimizeButtonHint) && !fl.testFlag(Qt::WindowMaximizeButtonHint),
              "min/max buttons");
       expect(d->size() == QSize(nuvelo::ui::twips(3975), nuvelo::ui::twips(2160)), "client size");
@@ -198,7 +223,7 @@ class SettingsDialogTest : public QObject {
         expect(b->text() == buttons[i].second, "button caption");
         expect(b->geometry() == twipsRect(buttonLeft[i], 1680, 720, 360), "button place");
         expect(b->toolTip() == buttonTips[i], "button tooltip");
-        expect(!b->isDefault() && !b->autoDefault(), "button default");
+        expect(b->isDefault() == (i == 0), "設定 the default button");
         expect(b->accessibleName() == buttons[i].second, "button accessible");
       }
 
@@ -220,35 +245,72 @@ class SettingsDialogTest : public QObject {
     QVERIFY(f.messages.entries.empty());
   }
 
-  void onlyItsButtonsCloseIt() {
+  void leavingCancelsAndWritesNothing_data() { leavings(); }
+  void leavingCancelsAndWritesNothing() {
+    QFETCH(int, how);
     Fixture f;
-    bool openAfterEsc = false, openAfterClose = false, openAfterEnter = false;
+    nuvelo::testing::writeSettingsFile(f.folder.path(), {.name = U"山田", .rate = U"3000", .month = U"199812"});
+    const std::string before = fileBytes(f.ini());
+    f.diary.state.yearMonth = nuvelo::YearMonth(1999, 2);
+    bool closed = false;
     Driver driver([&](QWidget* d) {
-      auto* name = child<QLineEdit>(d, "txt氏名");
-      type(name, "あいうえ");
+      child<QLineEdit>(d, "txt月")->clear();
+      type(child<QLineEdit>(d, "txt月"), "7");
+      leave(d, static_cast<Leaving>(how));
+      closed = !d->isVisible();
+      if (!closed) click(d, 1);
+    });
+    const nuvelo::SettingsResult result = nuvelo::ui::askSettings(f.diary, nullptr);
+    QVERIFY(driver.found());
+    QVERIFY(closed);
+    QVERIFY(result == nuvelo::SettingsResult::Cancelled);
+    QCOMPARE(fileBytes(f.ini()), before);
+    QVERIFY(f.diary.state.yearMonth == nuvelo::YearMonth(1999, 2));
+    QVERIFY(f.messages.entries.empty());
+  }
+
+  void enterSaves_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+  void enterSaves() {
+    QFETCH(int, key);
+    Fixture f;
+    bool closed = false;
+    Driver driver([&](QWidget* d) {
+      type(child<QLineEdit>(d, "txt氏名"), "あいうえ");
       type(child<QLineEdit>(d, "txt年"), "1998");
       type(child<QLineEdit>(d, "txt月"), "12");
       type(child<QLineEdit>(d, "txtリズム"), "3000");
-      QTest::keyClick(name, Qt::Key_Escape);
-      QTest::keyClick(d, Qt::Key_Escape);
-      openAfterEsc = d->isVisible();
-      d->close();  // what Alt+F4 and the window manager's close ask for
-      QCloseEvent spontaneous;
-      QApplication::sendEvent(d, &spontaneous);
-      openAfterClose = d->isVisible();
-      QTest::keyClick(name, Qt::Key_Return);  // no default button to press
-      QTest::keyClick(child<QWidget>(d, "txtリズム"), Qt::Key_Enter);
-      openAfterEnter = d->isVisible();
+      QTest::keyClick(child<QLineEdit>(d, "txt年"), static_cast<Qt::Key>(key),
+                      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      closed = !d->isVisible();
+      if (!closed) click(d, 1);
+    });
+    const nuvelo::SettingsResult result = nuvelo::ui::askSettings(f.diary, nullptr);
+    QVERIFY(driver.found());
+    QVERIFY(closed);
+    QVERIFY(result == nuvelo::SettingsResult::Saved);
+    QVERIFY(nuvelo::readSetting(f.folder.path(), "NOWYM") == U"199812");
+  }
+
+  void enterOnARefusedSaveKeepsItOpen() {
+    Fixture f;
+    bool open = false;
+    Driver driver([&](QWidget* d) {
+      type(child<QLineEdit>(d, "txt氏名"), "あいうえ");
+      QTest::keyClick(child<QLineEdit>(d, "txt氏名"), Qt::Key_Return);
+      open = d->isVisible();
       click(d, 1);
     });
     const nuvelo::SettingsResult result = nuvelo::ui::askSettings(f.diary, nullptr);
     QVERIFY(driver.found());
-    QVERIFY(!driver.watchdogFired);
-    QVERIFY(openAfterEsc);
-    QVERIFY(openAfterClose);
-    QVERIFY(openAfterEnter);
-    QVERIFY(!fs::exists(f.ini()));
+    QVERIFY(open);
     QVERIFY(result == nuvelo::SettingsResult::Cancelled);
+    QCOMPARE(f.messages.entries.size(), std::size_t(1));
+    QVERIFY(f.messages.entries[0].text == U"記帳年月が未入力です");
+    QVERIFY(!fs::exists(f.ini()));
   }
 
   void typingAndSaveWritesTheFileAndCloses() {
@@ -318,7 +380,9 @@ class SettingsDialogTest : public QObject {
     QVERIFY(result == nuvelo::SettingsResult::Cancelled);
   }
 
+  void firstRunCancelledEndsWithoutAFile_data() { leavings(); }
   void firstRunCancelledEndsWithoutAFile() {
+    QFETCH(int, how);
     TempFolder folder(true);
     RecordedMessages messages;
     DialogShell shell;
@@ -326,15 +390,16 @@ class SettingsDialogTest : public QObject {
     QStringList prefill;
     Driver driver([&](QWidget* d) {
       for (const char* n : {"txt氏名", "txt年", "txt月", "txtリズム"}) prefill << child<QLineEdit>(d, n)->text();
-      click(d, 1);
+      leave(d, static_cast<Leaving>(how));
+      if (d->isVisible()) click(d, 1);
     });
     QVERIFY(!nuvelo::startDiary(diary));
     QVERIFY(driver.found());
     QCOMPARE(shell.settingsShown, 1);
     QCOMPARE(shell.closed, 1);
     QCOMPARE(prefill, QStringList({"", "", "", ""}));
-    QVERIFY(!fs::exists(folder.path() / "NUVELO.INI"));
-    QVERIFY(fs::is_directory(folder.path() / "REDOZAV"));
+    // The folder held nothing and holds nothing: no settings file, no REDOZAV.
+    QCOMPARE(nuvelo::testing::entriesIn(folder.path()), std::size_t(0));
     QVERIFY(messages.entries.empty());
   }
 
@@ -357,6 +422,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(diary.page.caption == U"1998年12月度");
     QVERIFY(diary.page.day(31).visible);
     QVERIFY(diary.page.builtForRealMonth);
+    QVERIFY(fs::is_directory(folder.path() / "REDOZAV"));
     QCOMPARE(messages.entries.size(), std::size_t(1));
     QVERIFY(messages.entries[0].kind == MessageKind::Information);
     QVERIFY(messages.entries[0].text == U"さぁ、大勝利していきましょう！！");

@@ -10,6 +10,7 @@
 #include "support/diary_fixture.h"
 #include "support/fake_clock.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "text/field.h"
 #include "text/text.h"
 
@@ -89,6 +90,39 @@ TEST(ElapsedText, MinutesAndSecondsThenHours) {
   for (const auto& c : cases) EXPECT_EQ(elapsedText(c.elapsed), c.text) << c.elapsed.count();
 }
 
+TEST(TimerUnrecordedQuestion, NamesTheTime) {
+  const struct {
+    std::chrono::nanoseconds elapsed;
+    const char32_t* text;
+  } cases[] = {{12min + 34s + 999ms, U"唱題ﾀｲﾏｰの12分34秒が記録されていません。記録しますか？"},
+               {1min, U"唱題ﾀｲﾏｰの1分0秒が記録されていません。記録しますか？"},
+               {1h + 5min + 9s, U"唱題ﾀｲﾏｰの1時間5分9秒が記録されていません。記録しますか？"}};
+  for (const auto& c : cases) EXPECT_EQ(timerUnrecordedQuestion(c.elapsed), c.text) << c.elapsed.count();
+}
+
+TEST(ChantingTimer, TheLengthIsAnnouncedOnceEachTimeItIsReached) {
+  auto clock = testing::fakeClock();
+  ChantingTimer timer(clock);
+  timer.start(ymd(1998, 12, 5));
+  clock->advance(19min + 59s);
+  EXPECT_FALSE(timer.announceLength(20min));
+  clock->advance(1s);
+  EXPECT_TRUE(timer.announceLength(20min));
+  clock->advance(5min);  // the count goes on, and the length is not announced again
+  EXPECT_FALSE(timer.announceLength(20min));
+  EXPECT_TRUE(timer.running());
+  // Recorded down to the seconds beyond, the next 20 minutes are announced again.
+  timer.takeRecorded(timer.elapsed(), 25);
+  EXPECT_FALSE(timer.announceLength(20min));
+  timer.start(ymd(1998, 12, 5));
+  clock->advance(20min);
+  EXPECT_TRUE(timer.announceLength(20min));
+  timer.reset();
+  timer.start(ymd(1998, 12, 5));
+  clock->advance(20min);
+  EXPECT_TRUE(timer.announceLength(20min));
+}
+
 TEST(TimedDayMinutes, AddsToTheRecordedOnesUpTo999) {
   EXPECT_EQ(timedDayMinutes(0, 42), 42);
   EXPECT_EQ(timedDayMinutes(100, 42), 142);
@@ -129,10 +163,37 @@ TEST_F(TimerRecording, AddsTheTimedWholeMinutesThroughTheRecordingPath) {
   EXPECT_EQ(diary.page.totalTime, U"月計 0時間 42分");
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"毎日、続けることが大事であり、難しい。"});
   EXPECT_EQ(storedMinutes(ledgerBytes(1998), U"12", 31, 5), U" 42");
-  // Back to 0:00, with no day until the next 開始.
-  EXPECT_FALSE(diary.timer.hasTime());
+  // Stopped with the seconds beyond the minutes, which still belong to the day.
+  EXPECT_EQ(diary.timer.elapsed(), 30s);
   EXPECT_FALSE(diary.timer.running());
+  EXPECT_EQ(diary.timer.day(), ymd(1998, 12, 5));
+}
+
+TEST_F(TimerRecording, TheSecondsBeyondTheMinutesStayOnTheClock) {
+  chant(1min + 9s);
+  confirmingPrefill();
+  EXPECT_TRUE(recordFromTimer(diary));
+  EXPECT_EQ(windows.entryForms.back().minutes, U"1");
+  EXPECT_EQ(diary.page.day(5).minutes, U"  1");
+  EXPECT_EQ(diary.timer.elapsed(), 9s);
+  // Chanting on, the 9 seconds count towards the next minute.
+  chant(51s);
+  EXPECT_TRUE(recordFromTimer(diary));
+  EXPECT_EQ(windows.entryForms.back().minutes, U"2");
+  EXPECT_EQ(diary.page.day(5).minutes, U"  2");
+  // Nothing is left, and the day goes with the time.
+  EXPECT_FALSE(diary.timer.hasTime());
   EXPECT_FALSE(diary.timer.day());
+}
+
+TEST_F(TimerRecording, AFailedSaveLeavesTheTimeOnTheClock) {
+  chant(42min + 30s);
+  confirmingPrefill();
+  // The year file cannot be replaced: its folder has gone.
+  std::filesystem::remove_all(redozav());
+  EXPECT_FALSE(recordFromTimer(diary));
+  ASSERT_EQ(messageTexts(), std::vector<std::u32string>{U"DB読込みｴﾗｰ ReadSaveDB"});
+  EXPECT_EQ(diary.timer.elapsed(), 42min + 30s);
 }
 
 TEST_F(TimerRecording, ADayWith100MinutesBecomes142AndKeepsItsNote) {
@@ -153,6 +214,8 @@ TEST_F(TimerRecording, TheOfferIsCappedAt999) {
   EXPECT_TRUE(recordFromTimer(diary));
   EXPECT_EQ(windows.entryForms.back().minutes, U"999");
   EXPECT_EQ(diary.page.day(5).minutes, U"999");
+  // Only the 9 minutes the day could take came off the clock.
+  EXPECT_EQ(diary.timer.elapsed(), 33min);
 }
 
 TEST_F(TimerRecording, EveryCheckOfTheDialogApplies) {
@@ -174,11 +237,21 @@ TEST_F(TimerRecording, ClosingTheDialogRecordsNothingAndKeepsTheTime) {
   EXPECT_EQ(diary.page.day(5).minutes, U"100");
   EXPECT_EQ(ledgerBytes(1998), before);
   EXPECT_TRUE(messages.entries.empty());
-  // Paused with its time: the clock moving on adds nothing.
+  // As 記録 found it: still running, and counting on.
+  EXPECT_TRUE(diary.timer.running());
+  clock->advance(10min);
+  EXPECT_EQ(diary.timer.elapsed(), 52min + 30s);
+  EXPECT_EQ(diary.timer.day(), ymd(1998, 12, 5));
+}
+
+TEST_F(TimerRecording, APausedTimerStaysPausedWhenTheDialogIsLeft) {
+  chant(42min + 30s);
+  diary.timer.pause();
+  closingWithoutEntry();
+  EXPECT_FALSE(recordFromTimer(diary));
   EXPECT_FALSE(diary.timer.running());
   clock->advance(10min);
   EXPECT_EQ(diary.timer.elapsed(), 42min + 30s);
-  EXPECT_EQ(diary.timer.day(), ymd(1998, 12, 5));
 }
 
 TEST_F(TimerRecording, ChantingPastMidnightIsRecordedOnTheDayItBegan) {
@@ -230,9 +303,10 @@ TEST_P(TimerClose, AsksAboutUnrecordedTime) {
     closingWithoutEntry();
   EXPECT_EQ(confirmTimerClose(diary), c.closes);
   ASSERT_EQ(messages.questions.size(), 1u);
-  EXPECT_EQ(
-      messages.questions[0],
-      (RecordedMessages::Question{U"Nuvelo 3.1.0", kTimerUnrecorded, {U"記録する", U"記録しない", U"キャンセル"}}));
+  EXPECT_EQ(messages.questions[0],
+            (RecordedMessages::Question{U"Nuvelo 3.1.0",
+                                        U"唱題ﾀｲﾏｰの42分30秒が記録されていません。記録しますか？",
+                                        {U"記録する", U"記録しない", U"キャンセル"}}));
   EXPECT_EQ(diary.page.day(5).minutes, c.minutesAfter);
   EXPECT_EQ(diary.timer.elapsed(), c.timeKept ? 42min + 30s : 0ns);
 }
@@ -244,11 +318,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, TimerClose,
                                            CloseCase{"Cancel", 2, false, false, U"   ", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TimerRecording, NothingIsAskedWithoutTime) {
+TEST_F(TimerRecording, NothingIsAskedWithoutAWholeMinute) {
   EXPECT_TRUE(confirmTimerClose(diary));
   startTimer(diary);  // started, but no time has passed yet
   EXPECT_TRUE(confirmTimerClose(diary));
+  // Seconds no day can hold go without a question.
+  chant(59s);
+  EXPECT_TRUE(confirmTimerClose(diary));
   EXPECT_TRUE(messages.questions.empty());
+  EXPECT_FALSE(diary.timer.hasTime());
+  EXPECT_FALSE(diary.timer.day());
+}
+
+TEST_F(TimerRecording, TheLengthIsKeptInTheSettingsFile) {
+  testing::writeSettingsFile(folder());
+  setTimerLength(diary, 20);
+  EXPECT_EQ(diary.state.options.timerLength, 20);
+  EXPECT_EQ(readSettings(folder()).options.timerLength, 20);
+  setTimerLength(diary, std::nullopt);
+  EXPECT_EQ(diary.state.options.timerLength, std::nullopt);
+  EXPECT_EQ(readSettings(folder()).options.timerLength, std::nullopt);
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(TimerRecording, ALengthNotWrittenIsNotKept) {
+  setTimerLength(diary, 20);  // no settings file: the section is never started
+  EXPECT_EQ(diary.state.options.timerLength, std::nullopt);
+  EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"ﾀｲﾏｰ設定ｴﾗｰ spnLength"});
+  EXPECT_FALSE(settingsFileExists(folder()));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_P(EntryLoad, ShowsTheLineTrimmed) {
   day.written = true;
   day.minutes = c.minutes;
   day.note = c.note;
-  const EntryForm f = entryFormFor(YearMonth::fromSetting(c.yearMonth).value(), c.day, day);
+  const EntryForm f = entryFormFor(YearMonth::fromSetting(c.yearMonth).value(), c.day, day, LabelRule::BecomesNote);
   EXPECT_EQ(toUtf8(f.dateLabel), toUtf8(c.dateLabel));
   EXPECT_EQ(toUtf8(f.minutes), toUtf8(c.shownMinutes));
   EXPECT_EQ(toUtf8(f.note), toUtf8(c.shownNote));

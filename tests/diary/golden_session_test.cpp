@@ -76,13 +76,15 @@ TEST_F(GoldenSession, ShowsWritesAndSaysWhatItDidBefore) {
   entering(U"69", U"");
   pressDay(diary, 23);
   step("record 23: 69, no note");
-  windows.onEntry = nullptr;
+  // 入力 on what the dialog opened with: the day is saved again as it stood,
+  // and the save takes the labels of the month's other days with it.
+  windows.onEntry = [](const EntryForm& form, Messages& m) { return checkDayEntry(form.minutes, form.note, m); };
   pressDay(diary, 14);
-  step("press 14, closed by its close box");
+  step("press 14, 入力 as it opened");
   stepMonth(diary, Step::Next);
   step("next month");
   pressDay(diary, 2);
-  step("press 2, closed by its close box");
+  step("press 2, 入力 as it opened");
   stepMonth(diary, Step::Previous);
   stepMonth(diary, Step::Previous);
   step("previous month twice");

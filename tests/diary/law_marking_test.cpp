@@ -145,24 +145,44 @@ TEST_F(LawPage, OwnNoteOnAHolidayWinsButTheDayStaysRed) {
   EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST_F(LawPage, TheHolidaysNameIsSavedAsTheNoteAtTheNextSave) {
-  show(U"202701");
-  record(5, U"3");  // too short for an encouragement
-  ASSERT_TRUE(messages.entries.empty());
-  const std::string bytes = ledgerBytes(2027);
+TEST_F(LawPage, LabelsStayLabelsWhenTheMonthIsSaved) {
+  show(U"202007");
+  const int labelled[] = {3, 11, 19, 23, 24};
+  for (const int d : labelled) ASSERT_NE(note(d), noteColumn(U"")) << d;
+  record(1, U"30", U"朝");
+  const std::string bytes = ledgerBytes(2020);
   ASSERT_EQ(bytes.size(), 31 * kRecordBytes);
   const auto noteOf = [&](int d) {
     return sjis::decode(bytes.substr(static_cast<std::size_t>(d - 1) * kRecordBytes + 5, 32));
   };
-  EXPECT_EQ(noteOf(11), noteColumn(U"成人の日"));
-  EXPECT_EQ(noteOf(15), noteColumn(U"")) << "no longer a holiday: nothing to save";
-
-  // Read back in table mode, the 11th now has a note of its own.
+  EXPECT_EQ(noteOf(1), noteColumn(U"朝"));
+  for (const int d : labelled) EXPECT_EQ(noteOf(d), noteColumn(U"")) << d;
+  // Still shown as labels, and in table mode only the table's.
+  EXPECT_EQ(note(23), noteColumn(U"海の日"));
   diary.state.options.holidays = HolidayMode::Table;
-  show(U"202701");
-  EXPECT_EQ(note(11), noteColumn(U"成人の日"));
-  EXPECT_EQ(colour(11), Black);
-  EXPECT_EQ(note(15), noteColumn(U"成人の日"));
+  show(U"202007");
+  EXPECT_EQ(note(20), noteColumn(U"海の日"));
+  EXPECT_EQ(note(23), noteColumn(U""));
+  EXPECT_EQ(note(24), noteColumn(U""));
+}
+
+TEST_F(LawPage, ARecordedHolidayKeepsItsLabelUntilTheUserWritesANote) {
+  show(U"202007");
+  // The note box offers the user's own note, not the holiday's name.
+  record(23, U"45");
+  EXPECT_EQ(windows.entryForms.back().note, U"");
+  EXPECT_EQ(lineText(23), U"23 木  45分  2250遍 " + noteColumn(U"海の日"));
+  const auto storedNote = [&](int d) {
+    return sjis::decode(ledgerBytes(2020).substr(static_cast<std::size_t>(d - 1) * kRecordBytes + 5, 32));
+  };
+  EXPECT_EQ(storedNote(23), noteColumn(U""));
+  // What the user types over the label is the day's note.
+  record(24, U"10", U"海へ");
+  EXPECT_EQ(lineText(24), U"24 金  10分   500遍 " + noteColumn(U"海へ"));
+  EXPECT_EQ(storedNote(24), noteColumn(U"海へ"));
+  show(U"202007");
+  EXPECT_EQ(note(23), noteColumn(U"海の日"));
+  EXPECT_EQ(note(24), noteColumn(U"海へ"));
 }
 
 TEST_F(LawPage, SteppingIntoAnotherYearFollowsThatYearsLaw) {

@@ -121,16 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Years, YearsAhead,
                          ::testing::Values(YearAheadCase{2033, 28, 3, 20, 23}, YearAheadCase{2096, 29, 4, 19, 22},
                                            YearAheadCase{2099, 28, 1, 20, 23}));
 
-TEST_F(YearsAheadPage, February2100ReachedByNextHasTwentyEightDays) {
-  show(U"209912");
-  stepMonth(diary, Step::Next);
-  stepMonth(diary, Step::Next);
+TEST_F(YearsAheadPage, February2100OfAHandEditedMonthHasTwentyEightDays) {
+  show(U"210002");
   ASSERT_EQ(diary.page.caption, U"2100年 2月度");
   EXPECT_EQ(diary.state.yearMonth->days(), 28);
   EXPECT_FALSE(diary.page.day(29).visible);
   EXPECT_EQ(diary.page.day(1).weekday, 2);  // Monday
   EXPECT_EQ(diary.page.day(28).weekday, 1);
-  stepMonth(diary, Step::Next);
+  show(U"210003");
   EXPECT_EQ(diary.page.day(1).weekday, 2) << "1 March 2100 follows a 28-day February";
   EXPECT_TRUE(messages.entries.empty());
 }

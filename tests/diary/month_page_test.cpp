@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "codepage/sjis.h"
 #include "diary/diary.h"
@@ -239,10 +240,24 @@ TEST_F(MonthPageTest, SteppingRebuildsThePageAndWritesNoSettings) {
   EXPECT_EQ(diary.state.yearMonth, YearMonth(2034, 1));
   EXPECT_EQ(diary.page.caption, U"2034年 1月度");
   EXPECT_TRUE(std::filesystem::exists(ledger(2034)));
-  build(U"197201");
+  build(U"197202");
   stepMonth(diary, Step::Previous);
-  EXPECT_EQ(diary.page.caption, U"1971年12月度");
+  EXPECT_EQ(diary.page.caption, U"1972年 1月度");
   EXPECT_FALSE(std::filesystem::exists(folder() / "NUVELO.INI"));
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(MonthPageTest, SteppingStopsAtTheDiarysFirstAndLastMonths) {
+  for (const auto& [month, step, caption] :
+       {std::tuple{U"197201", Step::Previous, U"1972年 1月度"}, std::tuple{U"209912", Step::Next, U"2099年12月度"}}) {
+    build(month);
+    diary.page.day(1).minutes = U"999";  // a rebuild would set it back
+    stepMonth(diary, step);
+    EXPECT_EQ(diary.page.caption, caption);
+    EXPECT_EQ(diary.page.day(1).minutes, U"999");
+  }
+  EXPECT_FALSE(std::filesystem::exists(ledger(1971)));
+  EXPECT_FALSE(std::filesystem::exists(ledger(2100)));
   EXPECT_TRUE(messages.entries.empty());
 }
 

@@ -33,7 +33,7 @@ class ReadSaveDBTest : public testing::DiaryOnTempFolder {
   DayRecords save(int y, int m, const DayRecords& shown) {
     showMonth(y, m);
     showDays(y, m, shown);
-    return saveMonthToLedger(diary);
+    return saveMonthToLedger(diary).value_or(DayRecords{});
   }
   std::size_t filesIn(const fs::path& dir) const {
     std::size_t n = 0;

@@ -175,33 +175,33 @@ TEST_F(DayPress, KeepsOtherMonthsOfTheYear) {
   EXPECT_EQ(both.substr(32 * kRecordBytes, kRecordBytes), "12 20" + repeated(kFullSpaceBytes, 16));
 }
 
-TEST_F(DayPress, CloseWithoutEntryStillSavesAndEncourages) {
+// Esc and the close box leave the dialog: nothing is rewritten, written or said.
+TEST_F(DayPress, LeavingTheDialogWritesAndSaysNothing) {
   record(5, U"30", U"あ");
-  show(U"199812", 6000);              // a new rate since the day was recorded
-  std::filesystem::remove(ledger());  // what follows must write the month again
+  show(U"199812", 6000);  // a new rate since the day was recorded
+  const std::string before = ledgerBytes();
+  // An old time, so that any rewrite of the file would show.
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  std::filesystem::last_write_time(ledger(), old);
+  const std::u32string shown5 = line(5), shown9 = line(9);
   closingWithoutEntry();
-  pressDay(diary, 5);
-  EXPECT_EQ(toUtf8(line(5)), toUtf8(U" 5 土  30分  3000遍 " + fullWidthFilled(U"あ", 16)));
-  EXPECT_EQ(texts(), std::vector<std::u32string>{U"毎日、続けることが大事であり、難しい。"});
-  const std::string bytes = ledgerBytes();
-  ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
-  EXPECT_EQ(bytes.substr(4 * kRecordBytes, 7), "12 30\x82\xA0");
-}
-
-TEST_F(DayPress, CloseWithoutEntryOnAnEmptyDayShowsNothing) {
-  closingWithoutEntry();
-  pressDay(diary, 9);
-  EXPECT_EQ(toUtf8(line(9)), toUtf8(U" 9 水    分     0遍 " + kEmptyNote));
+  for (const int day : {5, 9}) pressDay(diary, day);
+  EXPECT_EQ(shell.entryShown, 3);
+  EXPECT_EQ(line(5), shown5);
+  EXPECT_EQ(line(9), shown9);
   EXPECT_TRUE(messages.entries.empty());
-  EXPECT_EQ(ledgerBytes().size(), 31u * kRecordBytes);  // saved all the same
+  EXPECT_EQ(ledgerBytes(), before);
+  EXPECT_EQ(std::filesystem::last_write_time(ledger()), old);
 }
 
 TEST_F(DayPress, NoteAreaIsSavedAsShown) {
-  // A special day's name standing in the note area becomes that day's note.
+  // A special day's name standing in the note area is offered as the note,
+  // and 入力 makes it that day's note.
   const std::u32string label = fullWidthFilled(U"ぺるりんの誕生日", 16);
   diary.page.day(11).label = label;
-  closingWithoutEntry();
+  shell.onEntry = [](const EntryForm& form, Messages& m) { return checkDayEntry(form.minutes, form.note, m); };
   pressDay(diary, 11);
+  EXPECT_EQ(shell.entryForms.back().note, U"ぺるりんの誕生日");
   const std::string bytes = ledgerBytes();
   ASSERT_EQ(bytes.size(), 31u * kRecordBytes);
   EXPECT_EQ(decodeRecord(std::string_view(bytes).substr(10 * kRecordBytes, kRecordBytes)).Note.str(),
@@ -257,15 +257,14 @@ TEST_F(DayPress, FailingDialogShowsTheHandlersMessage) {
   EXPECT_EQ(toUtf8(messages.entries[0].text), "ｴﾗｰ lblDay_MouseDown");
 }
 
-TEST_F(DayPress, FailedSaveStillEncourages) {
+TEST_F(DayPress, FailedSaveShowsItsFailureAndNoEncouragement) {
   // A folder where the year file should be: the save fails and reports itself.
   std::filesystem::remove(ledger());
   std::filesystem::create_directory(ledger());
   record(5, U"60");
-  ASSERT_EQ(messages.entries.size(), 2u);
+  ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].kind, MessageKind::Critical);
   EXPECT_EQ(toUtf8(messages.entries[0].text), "DB読込みｴﾗｰ ReadSaveDB");
-  EXPECT_EQ(toUtf8(messages.entries[1].text), "やったぁ(^_^)");
   EXPECT_EQ(toUtf8(charsAt(line(5), 6, 8)), " 60");
 }
 

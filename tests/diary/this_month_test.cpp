@@ -45,6 +45,18 @@ TEST_F(ThisMonth, ShowsTheMonthOfTodayWithoutWritingIt) {
   EXPECT_TRUE(messages.entries.empty());
 }
 
+TEST_F(ThisMonth, ATodayBeyondTheDiarysYearsShowsItsNearestMonth) {
+  for (const auto& [day, month] :
+       {std::pair{ymd(2100, 1, 5), YearMonth(2099, 12)}, std::pair{ymd(1971, 12, 31), YearMonth(1972, 1)}}) {
+    today = day;
+    show(U"199812");
+    showThisMonth(diary);
+    EXPECT_EQ(diary.state.yearMonth, month);
+    EXPECT_TRUE(markedDays().empty());
+  }
+  EXPECT_TRUE(messages.entries.empty());
+}
+
 TEST_F(ThisMonth, TodaysLineIsMarkedOnlyOnAPageOfThisMonth) {
   show(U"202402");
   EXPECT_EQ(markedDays(), std::vector<int>{29});

@@ -144,7 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   {HolidayMode::Law, StartMonth::Today}},
                       OptionsCase{"LowerCaseIsNoValue", "[NUVELO]\r\nHOLIDAYS=law\r\nSTART=today\r\n", {}},
                       OptionsCase{"OtherValues", "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\n", {}},
-                      OptionsCase{"KeysInPernDoNotCount", "[PERN]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\n", {}}),
+                      OptionsCase{"KeysInPernDoNotCount", "[PERN]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\nTIMER=20\r\n", {}},
+                      OptionsCase{"TimerLength", "[NUVELO]\r\nTIMER=20\r\n", {.timerLength = 20}},
+                      OptionsCase{"TimerLengthBounds", "[NUVELO]\r\nTIMER=999\r\n", {.timerLength = 999}},
+                      OptionsCase{"TimerLengthLeadingZero", "[NUVELO]\r\nTIMER=0030\r\n", {.timerLength = 30}},
+                      OptionsCase{"TimerLengthZero", "[NUVELO]\r\nTIMER=0\r\n", {}},
+                      OptionsCase{"TimerLengthTooLong", "[NUVELO]\r\nTIMER=1000\r\n", {}},
+                      OptionsCase{"TimerLengthNotDigits", "[NUVELO]\r\nTIMER=2x\r\n", {}},
+                      OptionsCase{"TimerLengthEmpty", "[NUVELO]\r\nTIMER=\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
@@ -159,6 +166,14 @@ TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
   ASSERT_TRUE(writeHolidayMode(tmp.path(), HolidayMode::Table));
   ASSERT_TRUE(writeStartMonth(tmp.path(), StartMonth::Setting));
   EXPECT_EQ(readWholeFile(settingsPath(tmp.path())), pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\n");
+  ASSERT_TRUE(writeTimerLength(tmp.path(), 25));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=25\r\n");
+  EXPECT_EQ(readSettings(tmp.path()).options.timerLength, 25);
+  ASSERT_TRUE(writeTimerLength(tmp.path(), std::nullopt));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\n");
+  EXPECT_EQ(readSettings(tmp.path()).options.timerLength, std::nullopt);
 }
 
 }  // namespace
