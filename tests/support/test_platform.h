@@ -2,6 +2,7 @@
 // What a test needs from the system it runs on and that differs between
 // systems; one implementation a system (test_platform_*.cpp).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,5 +41,24 @@ class TestProgramChild {
 
 // The value of the environment variable `variable`, when it is set.
 std::optional<std::filesystem::path> environmentPath(const char* variable);
+
+// A bare connection to a local door's address that says only what it is
+// told: a caller that misbehaves.
+class DoorCaller {
+ public:
+  explicit DoorCaller(const std::filesystem::path& address);
+  ~DoorCaller();
+  DoorCaller(const DoorCaller&) = delete;
+  DoorCaller& operator=(const DoorCaller&) = delete;
+
+  bool connected() const { return handle_ != kNone; }
+  bool send(char byte);
+  // Whether the door hung up on this caller within `wait`.
+  bool hungUpWithin(std::chrono::milliseconds wait);
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // a descriptor, or a Win32 HANDLE
+};
 
 }  // namespace nuvelo::testing
