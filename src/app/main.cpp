@@ -4,6 +4,7 @@
 #include "app/qt_windows.h"
 #include "app/single_diary.h"
 #include "app/startup.h"
+#include "platform/program.h"
 #include "widgets/widgets.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   (void)argc;
+  nuvelo::ignoreFileSizeSignal();
 
   nuvelo::ui::QtMessages messages;
   // The folder the diary keeps its files in is held for the whole run, before
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
   if (const auto status = nuvelo::ui::exitStatusOf(single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
+  // Without the lock another writer could go unseen: the diary shows, but writes nothing.
+  if (single.claim() == nuvelo::ui::SingleDiary::Claim::WithoutLock) openReadOnly(diary, single.lock().error().text());
   auto window = nuvelo::ui::startUp(diary, &windows, &messages);
   if (!window) return 0;
   single.setWindow(window.get());

@@ -109,7 +109,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   std::u32string rhythm;
   if (!pathExists(settingsPath(folder))) {
     err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
-  } else if (!readWholeFile(settingsPath(folder))) {
+  } else if (!readSettingsFile(folder)) {
     err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
     return kExitFound;
   } else {
@@ -127,7 +127,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const auto year = yearOfFileName(lf.name);
     if (!year) continue;  // the diary never opens it either
     if (*year * 100 + 12 < options.range.from || *year * 100 + 1 > options.range.to) continue;
-    const auto bytes = readWholeFile(lf.path);
+    const auto bytes = readYearRecords(lf.path, *year);
     if (!bytes) {
       err << kProgram << ": 読み込めません / cannot read: " << lf.path.string() << '\n';
       return kExitFound;

@@ -253,9 +253,16 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
     const std::string display = ledgerDisplayName(yearText + kLedgerExtension);
     std::string original;
     if (pathExists(path)) {
-      const auto bytes = readWholeFile(path);
+      FileError why;
+      const auto bytes = readYearFile(path, &why);
       if (!bytes) {
-        refuseYear(monthsOfYear, display + " cannot be read — 読み込めません", outcome.refusals);
+        refuseYear(
+            monthsOfYear,
+            why.code == FileErrc::tooLarge
+                ? display +
+                      " is larger than a year file can be; see nuvelo-ledger check — 年のファイルとして大きすぎます"
+                : display + " cannot be read — 読み込めません",
+            outcome.refusals);
         continue;
       }
       original = *bytes;
@@ -293,10 +300,7 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
         << '\n';
     return kExitFound;
   }
-  if (!options.dryRun) {
-    removeStaleTemporaryFiles(lock, folder);
-    removeStaleTemporaryFiles(lock, ledgerFolder(folder));
-  }
+  if (!options.dryRun) removeStaleSaves(lock, folder);
   const std::string name(csvName);
   const ImportReading reading = readImportPlan(csvText);
   if (reading.fault) {

@@ -11,6 +11,7 @@ GoalTexts keptGoalTexts(const Diary& diary) {
 }
 
 bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from, std::u32string_view until) {
+  if (!mayWrite(diary)) return false;
   if (const auto warning = goalWarning(target, from, until)) {
     diary.messages.show(MessageKind::Warning, *warning);
     return false;
@@ -24,6 +25,7 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
 }
 
 void clearGoal(Diary& diary) {
+  if (!mayWrite(diary)) return;
   guarded(diary.messages, kGoalWriteFailure, [&] {
     if (!clearGoal(diary.state.folder))
       throw Failure(settingsPath(diary.state.folder).string() + ": the goal could not be cleared");

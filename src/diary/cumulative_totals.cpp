@@ -40,10 +40,9 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
         throw Failure(path.string() + ": " + ec.message());
       continue;
     }
-    const std::size_t limit = static_cast<std::size_t>(daysInYear(year)) * kRecordBytes;
     // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.
     FileError why;
-    const auto bytes = readFilePrefix(path, limit, &why);
+    const auto bytes = readYearRecords(path, year, &why);
     if (!bytes) throw Failure(why.text());
     total += yearMinuteTotal(*bytes, year);
   }

@@ -6,6 +6,7 @@
 namespace nuvelo {
 
 void setHolidayMode(Diary& diary, HolidayMode mode) {
+  if (!mayWrite(diary)) return;
   guarded(diary.messages, U"祝日表示ｴﾗｰ mnuHolidaysByLaw", [&] {
     // Memory follows the file only once the file holds the new mode, so the
     // next start shows what the page shows now.

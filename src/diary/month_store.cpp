@@ -37,12 +37,11 @@ DayRecords loadMonthFromLedger(Diary& diary) {
   guarded(diary.messages, kLedgerFailure, [&] {
     const YearMonth& month = shownMonth(s);
     const std::filesystem::path path = existingLedger(s.folder, month);
-    const std::size_t bound = recordBound(month);
     // The scan never looks past the bound, so neither does the read.
     FileError why;
-    const auto prefix = readFilePrefix(path, bound * kRecordBytes, &why);
+    const auto prefix = readYearRecords(path, month.year(), &why);
     if (!prefix) throw Failure(why.text());
-    loadMonth(*prefix, month.monthText(), bound, records);
+    loadMonth(*prefix, month.monthText(), recordBound(month), records);
   });
   return records;
 }
@@ -54,7 +53,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
     const YearMonth& month = shownMonth(s);
     const std::filesystem::path path = existingLedger(s.folder, month);
     FileError why;
-    const auto file = readWholeFile(path, &why);  // the save rewrites the whole file
+    const auto file = readYearFile(path, &why);  // the save rewrites the whole file
     if (!file) throw Failure(why.text());
     const std::u32string mm = month.monthText();
     // A block for anything but a real month would never be shown again.

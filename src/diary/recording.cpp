@@ -41,7 +41,7 @@ void recordEntry(Diary& diary, int day, const DayEntry& entry) {
 
 void pressDay(Diary& diary, int day) {
   guarded(diary.messages, kRecordingFailure, [&] {
-    if (!recordable(diary, day)) return;
+    if (!recordable(diary, day) || !mayWrite(diary)) return;
     PageDay& line = diary.page.day(day);
     const EntryForm form = entryFormFor(*diary.state.yearMonth, day, line);
     // Closed without 入力, the day keeps what its line showed; the steps
@@ -55,6 +55,8 @@ void pressDay(Diary& diary, int day) {
 void startTimer(Diary& diary) { diary.timer.start(diary.today()); }
 
 bool recordFromTimer(Diary& diary) {
+  // Read-only, the timer runs on with its time, to be recorded elsewhere.
+  if (!mayWrite(diary)) return false;
   ChantingTimer& timer = diary.timer;
   timer.pause();
   const std::optional<Date> date = timer.day();

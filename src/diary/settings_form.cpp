@@ -46,6 +46,7 @@ SettingsBoxes SettingsForm::load() {
 }
 
 SettingsStep SettingsForm::save(const SettingsBoxes& boxes) {
+  if (!mayWrite(diary_)) return SettingsStep::StayOpen;
   return guardedValue(diary_.messages, U"設定ｴﾗｰ cmd設定", SettingsStep::StayOpen,
                       [&] { return checkAndWrite(boxes); });
 }

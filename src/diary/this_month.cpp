@@ -21,6 +21,7 @@ void markToday(Diary& diary) {
 
 // Its messages carry the name Menumenu, as the menu's other items.
 void chooseStartMonth(Diary& diary, StartMonth start) {
+  if (!mayWrite(diary)) return;
   guarded(diary.messages, U"ﾒﾆｭｰｴﾗｰ Menumenu", [&] {
     if (!writeStartMonth(diary.state.folder, start))
       throw Failure("START not written into " + settingsPath(diary.state.folder).string());

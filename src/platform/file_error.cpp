@@ -12,6 +12,8 @@ class FileCategory final : public std::error_category {
         return "not a regular file";
       case FileErrc::heldByAnother:
         return "locked by another process";
+      case FileErrc::tooLarge:
+        return "larger than a file of its kind can be";
     }
     return "unknown file error";
   }
@@ -26,7 +28,9 @@ const std::error_category& fileCategory() {
 
 std::error_code make_error_code(FileErrc e) { return {static_cast<int>(e), fileCategory()}; }
 
-std::string FileError::text() const { return operation + " " + path.string() + ": " + code.message(); }
+std::string FileError::text() const {
+  return operation + " " + std::filesystem::path(path).make_preferred().string() + ": " + code.message();
+}
 
 bool fail(FileError* why, std::string operation, const std::filesystem::path& path, std::error_code code) {
   if (why) *why = FileError{std::move(operation), path, code};

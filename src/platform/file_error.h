@@ -11,6 +11,7 @@ namespace nuvelo {
 enum class FileErrc {
   notRegularFile = 1,  // a folder, FIFO, socket or device where a file belongs
   heldByAnother,       // the folder lock is another process's
+  tooLarge,            // larger than any file of its kind this program writes
 };
 
 const std::error_category& fileCategory();
@@ -22,7 +23,8 @@ struct FileError {
   std::error_code code;
 
   explicit operator bool() const { return static_cast<bool>(code); }
-  // "open REDOZAV/1998.pelrin: not a regular file"
+  // "open REDOZAV/1998.pelrin: not a regular file", the path with the
+  // system's own separators throughout.
   std::string text() const;
 };
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -19,7 +20,6 @@
 namespace nuvelo::ui {
 
 namespace {
-
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -198,8 +198,16 @@ void ProgressWindow::setYear(int year) {
 void ProgressWindow::refresh() {
   try {
     if (!history_) history_ = loadLedgerHistory(diary_.state.folder);
-    figures_ = computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
-    status_->hide();
+    figures_ =
+        computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
+    // A year whose file cannot be read counts as empty; the others stand.
+    QStringList unreadable;
+    for (const auto& [year, why] : history_->unreadableYears())
+      unreadable << QStringLiteral("%1年の記録を読めません（数えていません） / cannot read the records of %1: %2")
+                        .arg(year)
+                        .arg(QString::fromLocal8Bit(why.c_str()));
+    status_->setText(unreadable.join(QLatin1Char('\n')));
+    status_->setVisible(!unreadable.isEmpty());
   } catch (const std::exception& e) {
     // Shown in the window rather than in a box: the view follows every recording of the diary.
     history_.reset();

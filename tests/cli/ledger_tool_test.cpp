@@ -11,6 +11,7 @@
 #include "cli/ledger_fixture.h"
 #include "diary/day_entry.h"
 #include "platform/folder_lock.h"
+#include "support/test_platform.h"
 
 namespace nuvelo::testing {
 namespace {
@@ -361,7 +362,15 @@ TEST_P(ImportLockTest, ImportsOnlyUnderTheFolderLock) {
     held.emplace(f.path());
     ASSERT_TRUE(held->held()) << held->error().text();
   }
-  if (c.holder == Holder::NoLockPossible) std::filesystem::create_directory(f.path() / FolderLock::kFileName);
+  if (c.holder == Holder::NoLockPossible) {
+#ifdef _WIN32
+    std::filesystem::create_directory(f.path() / FolderLock::kFileName);  // the lock file is the lock there
+#else
+    // The folder itself is locked: one that cannot be opened, as without read permission.
+    if (!testing::permissionBitsApply()) GTEST_SKIP() << "permission bits do not stop this process (root)";
+    std::filesystem::permissions(f.path(), std::filesystem::perms(0311));
+#endif
+  }
   std::thread release;
   if (c.holder == Holder::AnotherForAMoment)
     release = std::thread([&] {
