@@ -31,6 +31,7 @@
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "platform/program.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
 #include "support/temp_folder.h"
@@ -257,7 +258,7 @@ class FullDisk : public DiaryFiles, public ::testing::WithParamInterface<rlim_t>
 TEST_P(FullDisk, FailedWritesLeaveTheOldFiles) {
   const rlim_t limit = GetParam();
   const ChildRun run = inChild(messages, [&] {
-    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+    ignoreFileSizeSignal();  // as the programs do: a write beyond the limit then fails with EFBIG
     const rlimit rl{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return 90;
     recordDay5();
