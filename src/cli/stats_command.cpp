@@ -10,6 +10,7 @@
 #include "cli/help_texts.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "progress/folder_progress.h"
 
 namespace nuvelo::ledger_tool {
@@ -124,7 +125,7 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   if (!pathExists(settingsPath(folder))) {
     err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
   } else if (!readSettingsFile(folder)) {
-    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+    err << kProgram << ": 読み込めません / cannot read: " << pathText(settingsPath(folder)) << '\n';
     return kExitFound;
   } else {
     rate = keptRate(folder);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "ledger/ledger_file.h"
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -43,7 +44,7 @@ bool pathExists(const fs::path& p) {
 
 bool reportMissingFolder(const fs::path& folder, std::ostream& err) {
   if (isDirectory(folder)) return false;
-  err << kProgram << ": フォルダがありません / no such folder: " << folder.string() << '\n';
+  err << kProgram << ": フォルダがありません / no such folder: " << pathText(folder) << '\n';
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 
 namespace nuvelo {
@@ -37,7 +38,7 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
       // No such file, or no ledger folder at all: nothing to count. Anything else
       // (a folder that may not be searched) is a failure, not a zero.
       if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-        throw Failure(path.string() + ": " + ec.message());
+        throw Failure(pathText(path) + ": " + ec.message());
       continue;
     }
     // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_math.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 #include "text/field.h"
 
@@ -58,7 +59,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
     const std::u32string mm = month.monthText();
     // A block for anything but a real month would never be shown again.
     if (!month.isReal())
-      throw Failure(path.string() + ": " + toUtf8(month.yearText() + U"/" + mm) + " is no month of the calendar");
+      throw Failure(pathText(path) + ": " + toUtf8(month.yearText() + U"/" + mm) + " is no month of the calendar");
     const int days = month.days();
     records.assign(static_cast<std::size_t>(days), DayRecord::blank());
     for (int d = 1; d <= days; ++d) {
@@ -73,7 +74,7 @@ DayRecords saveMonthToLedger(Diary& diary) {
     if (!replaceFileAtomically(path, saved.bytes, &why)) throw Failure(why.text());
     // A file already holding more records than its year has days leaves no room.
     if (!saved.complete)
-      throw Failure(path.string() + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
+      throw Failure(pathText(path) + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
                     " records");
   });
   return records;

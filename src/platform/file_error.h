@@ -17,14 +17,17 @@ enum class FileErrc {
 const std::error_category& fileCategory();
 std::error_code make_error_code(FileErrc e);
 
+// A path as messages show it: with the system's own separators throughout
+// (Windows: "C:/Users/x" joined with "REDOZAV" reads "C:\\Users\\x\\REDOZAV").
+std::string pathText(const std::filesystem::path& path);
+
 struct FileError {
   std::string operation;  // "open", "read", "write", "rename", "lock" ...
   std::filesystem::path path;
   std::error_code code;
 
   explicit operator bool() const { return static_cast<bool>(code); }
-  // "open REDOZAV/1998.pelrin: not a regular file", the path with the
-  // system's own separators throughout.
+  // "open REDOZAV/1998.pelrin: not a regular file", the path as pathText shows it.
   std::string text() const;
 };
 

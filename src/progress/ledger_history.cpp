@@ -9,6 +9,7 @@
 #include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo {
@@ -89,12 +90,12 @@ void readYearInto(LedgerHistory& history, const fs::path& appFolder, int year) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) return history.readYear(year, {});
-  if (ec) return history.setUnreadable(year, path.string() + ": " + ec.message());
+  if (ec) return history.setUnreadable(year, pathText(path) + ": " + ec.message());
   // The month page fails on anything but a readable file, so these do too.
-  if (st.type() != fs::file_type::regular) return history.setUnreadable(year, path.string() + ": not a regular file");
+  if (st.type() != fs::file_type::regular) return history.setUnreadable(year, pathText(path) + ": not a regular file");
   FileError why;
   const auto bytes = readYearRecords(path, year, &why);
-  if (!bytes) return history.setUnreadable(year, path.string() + ": " + why.code.message());
+  if (!bytes) return history.setUnreadable(year, pathText(path) + ": " + why.code.message());
   history.readYear(year, *bytes);
 }
 

@@ -59,6 +59,25 @@ TEST(FolderLockTest, OneHolderAtATimeInThisProcess) {
   EXPECT_EQ(FolderLock(tmp.path()).state(), State::Held);
 }
 
+// Whatever is done to the lock file while it is held, the folder stays held:
+// Windows refuses to delete or rename it, POSIX locks the folder itself.
+TEST(FolderLockTest, NothingDoneToTheLockFileFreesTheFolder) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / ".nuvelo.lock";
+  const FolderLock lock(tmp.path());
+  ASSERT_TRUE(lock.held()) << lock.error().text();
+  std::error_code renamed, removed;
+  fs::rename(file, tmp.path() / "moved", renamed);
+  fs::remove(file, removed);
+#ifdef _WIN32
+  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(fs::is_regular_file(file));
+#endif
+  if (!fs::exists(file)) testing::putFile(file, "");  // a lock file of another's making
+  EXPECT_EQ(FolderLock(tmp.path()).state(), State::Busy);
+}
+
 // A wait of up to 30 s for `folder` ends with the lock once `letGo`, run
 // 300 ms into it, frees the folder.
 void expectTheWaitEndsHeld(const fs::path& folder, const std::function<void()>& letGo) {
