@@ -234,7 +234,7 @@ TEST(LedgerExport, MissingFolderIsAClearFailure) {
   const ToolRun r = runTool({"export", "/nonexistent/nuvelo-folder"});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("no such folder: /nonexistent/nuvelo-folder"), std::string::npos);
+  EXPECT_NE(r.err.find("no such folder: " + shownPath("/nonexistent/nuvelo-folder")), std::string::npos);
 }
 
 // ---- import ----------------------------------------------------------------
@@ -612,7 +612,7 @@ TEST(LedgerCommandLine, MissingFolderOrFileIsReportedNotACrash) {
   EXPECT_NE(check.err.find("no such folder"), std::string::npos);
   const ToolRun import = runTool({"import", "/nonexistent/days.csv"});
   EXPECT_EQ(import.exit, 1);
-  EXPECT_NE(import.err.find("no such file: /nonexistent/days.csv"), std::string::npos);
+  EXPECT_NE(import.err.find("no such file: " + shownPath("/nonexistent/days.csv")), std::string::npos);
   LedgerFolder f;
   const ToolRun folderAsCsv = runTool({"import", f.path().string(), f.path().string()});
   EXPECT_EQ(folderAsCsv.exit, 1);
