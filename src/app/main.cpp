@@ -6,6 +6,7 @@
 #include "app/qt_windows.h"
 #include "app/single_diary.h"
 #include "app/startup.h"
+#include "platform/program.h"
 #include "widgets/widgets.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   (void)argc;
+  nuvelo::ignoreFileSizeSignal();
   // File dialogs and standard buttons read 保存 / キャンセル on a Japanese system.
   QTranslator qtTexts;
   if (nuvelo::ui::loadQtTranslation(qtTexts)) QApplication::installTranslator(&qtTexts);
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
   if (const auto status = nuvelo::ui::exitStatusOf(*single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
+  // Without the lock another writer could go unseen: the diary shows, but writes nothing.
+  if (single->claim() == nuvelo::ui::SingleDiary::Claim::WithoutLock)
+    openReadOnly(diary, single->lock().error().text());
   auto window = nuvelo::ui::startUp(diary, &windows, &messages);
   if (!window) {
     single.reset();  // the lock first, so that its file may go too

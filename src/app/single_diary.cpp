@@ -72,8 +72,7 @@ SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milli
   claim_ = Claim::Alone;
   // Every other writer of the folder waits for this lock, so what a killed
   // save left is nobody's any more.
-  removeStaleTemporaryFiles(lock_, folder);
-  removeStaleTemporaryFiles(lock_, ledgerFolder(folder));
+  removeStaleSaves(lock_, folder);
   door_.open(name_.toStdString(), [this] { return answerKnock(); });
 }
 

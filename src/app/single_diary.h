@@ -24,7 +24,7 @@ class SingleDiary : public QObject {
  public:
   enum class Claim {
     Alone,        // this diary holds the folder and answers later starts
-    WithoutLock,  // no lock can be had (read-only folder, no locks): runs unguarded
+    WithoutLock,  // no lock can be had (the folder cannot be opened, no locks): opens read-only
     HandedOver,   // another diary holds the folder and has come to the front
     InUse,        // held by one that did not answer: nuvelo-ledger import, or a diary that hangs
   };
@@ -67,7 +67,7 @@ class SingleDiary : public QObject {
 };
 
 // What becomes of a start after its claim: nothing while it goes on (Alone,
-// WithoutLock), else the program's exit status: 0 when the holder came to the
+// WithoutLock, which opens the diary read-only), else the program's exit status: 0 when the holder came to the
 // front, 1 after the in-use message.
 std::optional<int> exitStatusOf(const SingleDiary& single, Messages& messages);
 

@@ -192,12 +192,44 @@ std::vector<Finding> checkGoal(const GoalTexts& kept) {
                " fails the goal's checks, so the diary shows no goal — ", toUtf8(*read.warning))}};
 }
 
+namespace {
+
+std::string sizeOf(const fs::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? std::string("more") : std::to_string(size);
+}
+
+// A year file as check reads it: whole, or for a file larger than any year
+// file can be, the records the diary reads and a finding of its size.
+std::optional<std::string> yearFileToCheck(const LedgerFile& lf, std::vector<Finding>& out) {
+  FileError why;
+  auto bytes = readYearFile(lf.path, &why);
+  if (bytes || why.code != FileErrc::tooLarge) return bytes;
+  const auto year = yearOfFileName(lf.name);
+  out.push_back({ledgerDisplayName(lf.name), 0,
+                 cat("the file is ", sizeOf(lf.path), " bytes, more than a year file can hold (", str(kYearFileLimit),
+                     "); the diary reads only the records of the year and saves nothing into it — "
+                     "年のファイルとして大きすぎます")});
+  return readYearRecords(lf.path, year.value_or(kFirstDiaryYear));
+}
+
+}  // namespace
+
 std::vector<Finding> checkFolder(const fs::path& folder) {
   std::vector<Finding> out;
   const fs::path ini = settingsPath(folder);
   if (pathExists(ini)) {
-    if (!readWholeFile(ini)) {
-      out.push_back({kSettingsFileName, 0, "cannot be read — 読み込めません"});
+    FileError why;
+    if (!readSettingsFile(folder, &why)) {
+      if (why.code == FileErrc::tooLarge)
+        out.push_back({kSettingsFileName, 0,
+                       cat("the file is ", sizeOf(ini), " bytes, more than any settings file the diary writes (",
+                           str(kSettingsFileLimit),
+                           "); the diary refuses to start (INIﾌｧｲﾙが壊れています GetDB_SET) — "
+                           "設定ファイルとして大きすぎます")});
+      else
+        out.push_back({kSettingsFileName, 0, "cannot be read — 読み込めません"});
     } else {
       const Settings kept = readSettings(folder);
       for (Finding& f : checkNowym(kept.personal.month)) out.push_back(std::move(f));
@@ -211,7 +243,7 @@ std::vector<Finding> checkFolder(const fs::path& folder) {
     return out;
   }
   for (const LedgerFile& lf : files) {
-    const auto bytes = readWholeFile(lf.path);
+    const auto bytes = yearFileToCheck(lf, out);
     if (!bytes) {
       out.push_back({ledgerDisplayName(lf.name), 0, "cannot be read — 読み込めません"});
       continue;

@@ -23,11 +23,13 @@ class CsvReader {
   }
 
  private:
-  bool atLineEnd(std::size_t k) const {
-    return t_[k] == '\n' || (t_[k] == '\r' && k + 1 < t_.size() && t_[k + 1] == '\n');
+  // CR LF, LF or a lone CR (as older Mac editors end lines).
+  bool atLineEnd(std::size_t k) const { return t_[k] == '\n' || t_[k] == '\r'; }
+  std::size_t lineEndWidth(std::size_t k) const {
+    return t_[k] == '\r' && k + 1 < t_.size() && t_[k + 1] == '\n' ? 2 : 1;
   }
   void skipLineEnd() {
-    i_ += (t_[i_] == '\r') ? 2 : 1;
+    i_ += lineEndWidth(i_);
     ++line_;
   }
 
@@ -80,7 +82,11 @@ class CsvReader {
         }
         return true;
       }
-      if (t_[i_] == '\n') ++line_;
+      if (atLineEnd(i_)) {  // kept in the field as it stands
+        field.append(t_.substr(i_, lineEndWidth(i_)));
+        skipLineEnd();
+        continue;
+      }
       field += t_[i_++];
     }
     rec.error = "a quoted field is not closed — 引用符が閉じていません";
@@ -95,11 +101,8 @@ class CsvReader {
       i_ = start;
       line_ = rec.line;
     }
-    while (i_ < t_.size() && t_[i_] != '\n') ++i_;
-    if (i_ < t_.size()) {
-      ++i_;
-      ++line_;
-    }
+    while (i_ < t_.size() && !atLineEnd(i_)) ++i_;
+    if (i_ < t_.size()) skipLineEnd();
     return rec;
   }
 

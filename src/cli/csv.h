@@ -15,7 +15,7 @@ struct CsvRecord {
   std::string error;                // non-empty: the record is malformed
 };
 
-// RFC 4180 records; a leading UTF-8 BOM is skipped, CRLF or LF end a line,
+// RFC 4180 records; a leading UTF-8 BOM is skipped, CRLF, LF or a lone CR end a line,
 // quoted fields may hold commas, quotes ("") and line breaks. Empty lines are
 // skipped. A malformed record is reported and parsing resumes at the next
 // line; for an unclosed quote, at the line after the one the record starts on.

@@ -13,6 +13,7 @@
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "text/field.h"
 #include "text/text.h"
 
@@ -140,8 +141,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   std::u32string rhythm;
   if (!pathExists(settingsPath(folder))) {
     err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
-  } else if (!readWholeFile(settingsPath(folder))) {
-    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+  } else if (!readSettingsFile(folder)) {
+    err << kProgram << ": 読み込めません / cannot read: " << pathText(settingsPath(folder)) << '\n';
     return kExitFound;
   } else {
     rhythm = readSettings(folder).personal.rate.str();
@@ -149,7 +150,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
   std::vector<LedgerFile> files;
   if (!listLedgerFiles(folder, files)) {
-    err << kProgram << ": フォルダの中を読めません / cannot list: " << ledgerFolder(folder).string() << '\n';
+    err << kProgram << ": フォルダの中を読めません / cannot list: " << pathText(ledgerFolder(folder)) << '\n';
     return kExitFound;
   }
   // Everything is read before anything is written, so a failure leaves no half output.
@@ -158,9 +159,9 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const auto year = yearOfFileName(lf.name);
     if (!year) continue;  // the diary never opens it either
     if (*year * 100 + 12 < options.range.from || *year * 100 + 1 > options.range.to) continue;
-    const auto bytes = readWholeFile(lf.path);
+    const auto bytes = readYearRecords(lf.path, *year);
     if (!bytes) {
-      err << kProgram << ": 読み込めません / cannot read: " << lf.path.string() << '\n';
+      err << kProgram << ": 読み込めません / cannot read: " << pathText(lf.path) << '\n';
       return kExitFound;
     }
     std::vector<ExportedDay> more = recordedDays(*bytes, *year, rhythm, options.range);

@@ -18,6 +18,7 @@
 #include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "platform/folder_lock.h"
 #include "text/text.h"
 
@@ -253,9 +254,16 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
     const std::string display = ledgerDisplayName(yearText + kLedgerExtension);
     std::string original;
     if (pathExists(path)) {
-      const auto bytes = readWholeFile(path);
+      FileError why;
+      const auto bytes = readYearFile(path, &why);
       if (!bytes) {
-        refuseYear(monthsOfYear, display + " cannot be read — 読み込めません", outcome.refusals);
+        refuseYear(
+            monthsOfYear,
+            why.code == FileErrc::tooLarge
+                ? display +
+                      " is larger than a year file can be; see nuvelo-ledger check — 年のファイルとして大きすぎます"
+                : display + " cannot be read — 読み込めません",
+            outcome.refusals);
         continue;
       }
       original = *bytes;
@@ -265,7 +273,7 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
       std::error_code ec;
       fs::create_directories(ledgerFolder(folder), ec);
       if (!replaceFileAtomically(path, merged.bytes)) {
-        outcome.failures.push_back("書き込めません / cannot write: " + path.string());
+        outcome.failures.push_back("書き込めません / cannot write: " + pathText(path));
         refuseYear(monthsOfYear, display + " cannot be written — 書き込めません", outcome.refusals);
         continue;
       }
@@ -285,7 +293,7 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
   const FolderLock lock(folder, options.wait);
   if (lock.state() == FolderLock::State::Busy) {
     err << kProgram << ": この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です / the diary folder "
-        << folder.string() << " is in use by Nuvelo or another nuvelo-ledger; --wait SECONDS waits for it\n";
+        << pathText(folder) << " is in use by Nuvelo or another nuvelo-ledger; --wait SECONDS waits for it\n";
     return kExitBusy;
   }
   if (!lock.held()) {
@@ -293,10 +301,7 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
         << '\n';
     return kExitFound;
   }
-  if (!options.dryRun) {
-    removeStaleTemporaryFiles(lock, folder);
-    removeStaleTemporaryFiles(lock, ledgerFolder(folder));
-  }
+  if (!options.dryRun) removeStaleSaves(lock, folder);
   const std::string name(csvName);
   const ImportReading reading = readImportPlan(csvText);
   if (reading.fault) {
@@ -356,7 +361,7 @@ int importCommand(CommandLine& line, const Streams& streams) {
   }
   const fs::path csvPath = pathOfArgument(csvArgument);
   if (!pathExists(csvPath)) {
-    streams.err << kProgram << ": ファイルがありません / no such file: " << csvPath.string() << '\n';
+    streams.err << kProgram << ": ファイルがありません / no such file: " << pathText(csvPath) << '\n';
     return kExitFound;
   }
   // Read as a stream, so that a pipe such as <(...) works as well as a file.
@@ -366,7 +371,7 @@ int importCommand(CommandLine& line, const Streams& streams) {
     if (file) text = readAll(file);
   }
   if (!text) {
-    streams.err << kProgram << ": 読み込めません / cannot read: " << csvPath.string() << '\n';
+    streams.err << kProgram << ": 読み込めません / cannot read: " << pathText(csvPath) << '\n';
     return kExitFound;
   }
   return runImport(*text, csvPath.filename().string(), options, streams.out, streams.err);

@@ -5,6 +5,7 @@
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
+  nuvelo::ignoreFileSizeSignal();
   nuvelo::ledger_tool::useBinaryStandardStreams();
   return nuvelo::ledger_tool::run(nuvelo::ledger_tool::programArguments(argc, argv), std::cin, std::cout, std::cerr);
 }

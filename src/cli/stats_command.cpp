@@ -10,6 +10,7 @@
 #include "cli/help_texts.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "progress/folder_progress.h"
 #include "text/text.h"
 
@@ -136,26 +137,24 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   double rate = 0;
   if (!pathExists(settingsPath(folder))) {
     err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
-  } else if (!readWholeFile(settingsPath(folder))) {
-    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+  } else if (!readSettingsFile(folder)) {
+    err << kProgram << ": 読み込めません / cannot read: " << pathText(settingsPath(folder)) << '\n';
     return kExitFound;
   } else {
     rate = keptRate(folder);
   }
-  ProgressFigures figures;
-  try {
-    figures = folderProgress(folder, rate, options.today.value_or(localToday()), options.year);
-  } catch (const LedgerReadError& e) {
-    err << kProgram << ": 読み込めません / cannot read: " << e.what() << '\n';
-    return kExitFound;
-  }
-  out << (options.format == StatsFormat::Json ? statsJson(figures) : statsText(figures));
+  const FolderProgress progress = folderProgress(folder, rate, options.today.value_or(localToday()), options.year);
+  out << (options.format == StatsFormat::Json ? statsJson(progress.figures) : statsText(progress.figures));
   out.flush();
   if (!out) {
     err << kProgram << ": 書き出せません / cannot write the output\n";
     return kExitFound;
   }
-  return kExitOk;
+  // The figures count such a year as empty; saying so afterwards keeps the rest usable.
+  for (const auto& [year, why] : progress.unreadableYears)
+    err << kProgram << ": " << year << "年の記録を読めないため、数えていません / cannot read, not counted: " << why
+        << '\n';
+  return progress.unreadableYears.empty() ? kExitOk : kExitFound;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "ledger/ledger_file.h"
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -43,19 +44,8 @@ bool pathExists(const fs::path& p) {
 
 bool reportMissingFolder(const fs::path& folder, std::ostream& err) {
   if (isDirectory(folder)) return false;
-  err << kProgram << ": フォルダがありません / no such folder: " << folder.string() << '\n';
+  err << kProgram << ": フォルダがありません / no such folder: " << pathText(folder) << '\n';
   return true;
-}
-
-std::optional<int> yearOfFileName(std::string_view name) {
-  const std::string_view ext = kLedgerExtension;
-  if (name.size() != 4 + ext.size() || name.substr(4) != ext) return std::nullopt;
-  int y = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    y = y * 10 + (name[i] - '0');
-  }
-  return y;
 }
 
 std::string ledgerDisplayName(std::string_view fileName) {

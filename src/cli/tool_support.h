@@ -39,9 +39,6 @@ bool pathExists(const fs::path& p);
 // `err`, and true so the caller returns kExitFound.
 bool reportMissingFolder(const fs::path& folder, std::ostream& err);
 
-// The year of a "YYYY.pelrin" name.
-std::optional<int> yearOfFileName(std::string_view name);
-
 // "REDOZAV/1998.pelrin", as messages name a year file.
 std::string ledgerDisplayName(std::string_view fileName);
 

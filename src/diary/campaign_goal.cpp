@@ -1,5 +1,6 @@
 #include "diary/campaign_goal.h"
 
+#include "platform/file_error.h"
 #include "progress/goal_settings.h"
 #include "report/failure.h"
 
@@ -11,6 +12,7 @@ GoalTexts keptGoalTexts(const Diary& diary) {
 }
 
 bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from, std::u32string_view until) {
+  if (!mayWrite(diary)) return false;
   if (const auto warning = goalWarning(target, from, until)) {
     diary.messages.show(MessageKind::Warning, *warning);
     return false;
@@ -18,15 +20,16 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
   const GoalReading read = readGoal(target, from, until);
   guarded(diary.messages, kGoalWriteFailure, [&] {
     if (!writeGoal(diary.state.folder, *read.goal))
-      throw Failure(settingsPath(diary.state.folder).string() + ": the goal could not be written");
+      throw Failure(pathText(settingsPath(diary.state.folder)) + ": the goal could not be written");
   });
   return true;
 }
 
 void clearGoal(Diary& diary) {
+  if (!mayWrite(diary)) return;
   guarded(diary.messages, kGoalWriteFailure, [&] {
     if (!clearGoal(diary.state.folder))
-      throw Failure(settingsPath(diary.state.folder).string() + ": the goal could not be cleared");
+      throw Failure(pathText(settingsPath(diary.state.folder)) + ": the goal could not be cleared");
   });
 }
 

@@ -17,8 +17,9 @@ inline constexpr char32_t kGoalWriteFailure[] = U"目標の保存ｴﾗｰ";
 GoalTexts keptGoalTexts(const Diary& diary);
 
 // 設定: the form's checks in order, the first fault shown as a warning; a goal
-// that passes them is kept. False when a check refused the texts (the form
-// keeps them as typed); true once the kept goal is what the form should show.
+// that passes them is kept. False when a check refused the texts, or the
+// diary is read-only (the form keeps them as typed); true once the kept goal
+// is what the form should show.
 bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from, std::u32string_view until);
 
 // 解除: the keys stay, with empty values.

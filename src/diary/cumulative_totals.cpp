@@ -6,6 +6,7 @@
 #include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 
 namespace nuvelo {
@@ -37,13 +38,12 @@ std::int64_t ledgerMinuteTotal(const std::filesystem::path& folder) {
       // No such file, or no ledger folder at all: nothing to count. Anything else
       // (a folder that may not be searched) is a failure, not a zero.
       if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-        throw Failure(path.string() + ": " + ec.message());
+        throw Failure(pathText(path) + ": " + ec.message());
       continue;
     }
-    const std::size_t limit = static_cast<std::size_t>(daysInYear(year)) * kRecordBytes;
     // Nothing beyond the year's records is looked at, so an oversized file costs no more than a full one.
     FileError why;
-    const auto bytes = readFilePrefix(path, limit, &why);
+    const auto bytes = readYearRecords(path, year, &why);
     if (!bytes) throw Failure(why.text());
     total += yearMinuteTotal(*bytes, year);
   }

@@ -27,6 +27,9 @@ struct DiaryState {
   std::filesystem::path folder;  // the data folder: NUVELO.INI and REDOZAV/
   DiaryOptions options;          // [NUVELO], read at start-up
   SpecialDays specialDays;
+  // Set when no folder lock could be had (openReadOnly): why. The month is
+  // shown, but nothing is recorded or written.
+  std::optional<std::string> readOnly;
 };
 
 // What the entry dialog shows when it opens.
@@ -81,6 +84,19 @@ class Diary {
     windows.closeMainWindow();
   }
 };
+
+// What every use case that writes says instead while the diary is read-only.
+inline constexpr char32_t kReadOnlyDiary[] =
+    U"この記帳フォルダをロックできないため、記録できません（読み取り専用で開いています）";
+
+// Before start-up, when another diary or nuvelo-ledger could write the folder
+// unseen (no lock could be had): the diary runs read-only. `why` names the
+// lock's failure; it goes to the failure log at once.
+void openReadOnly(Diary& diary, const std::string& why);
+
+// At the start of every use case that writes: false, once the read-only
+// message has been shown, when the diary is read-only.
+bool mayWrite(Diary& diary);
 
 // Start-up: the data folder (the current one when none is given), the settings
 // or the first run, then the page. False when the main window has been closed

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_math.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 #include "text/field.h"
 
@@ -37,12 +38,11 @@ DayRecords loadMonthFromLedger(Diary& diary) {
   guarded(diary.messages, kLedgerFailure, [&] {
     const YearMonth& month = shownMonth(s);
     const std::filesystem::path path = existingLedger(s.folder, month);
-    const std::size_t bound = recordBound(month);
     // The scan never looks past the bound, so neither does the read.
     FileError why;
-    const auto prefix = readFilePrefix(path, bound * kRecordBytes, &why);
+    const auto prefix = readYearRecords(path, month.year(), &why);
     if (!prefix) throw Failure(why.text());
-    loadMonth(*prefix, month.monthText(), bound, records);
+    loadMonth(*prefix, month.monthText(), recordBound(month), records);
   });
   return records;
 }
@@ -54,12 +54,12 @@ std::optional<DayRecords> saveMonthToLedger(Diary& diary) {
     const YearMonth& month = shownMonth(s);
     const std::filesystem::path path = existingLedger(s.folder, month);
     FileError why;
-    const auto file = readWholeFile(path, &why);  // the save rewrites the whole file
+    const auto file = readYearFile(path, &why);  // the save rewrites the whole file
     if (!file) throw Failure(why.text());
     const std::u32string mm = month.monthText();
     // A block for anything but a real month would never be shown again.
     if (!month.isReal())
-      throw Failure(path.string() + ": " + toUtf8(month.yearText() + U"/" + mm) + " is no month of the calendar");
+      throw Failure(pathText(path) + ": " + toUtf8(month.yearText() + U"/" + mm) + " is no month of the calendar");
     const int days = month.days();
     records.assign(static_cast<std::size_t>(days), DayRecord::blank());
     for (int d = 1; d <= days; ++d) {
@@ -74,7 +74,7 @@ std::optional<DayRecords> saveMonthToLedger(Diary& diary) {
     if (!replaceFileAtomically(path, saved.bytes, &why)) throw Failure(why.text());
     // A file already holding more records than its year has days leaves no room.
     if (!saved.complete)
-      throw Failure(path.string() + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
+      throw Failure(pathText(path) + ": no room for month " + toUtf8(mm) + " within " + std::to_string(bound) +
                     " records");
   });
   if (!saved) return std::nullopt;

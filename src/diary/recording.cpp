@@ -46,7 +46,7 @@ bool recordEntry(Diary& diary, int day, const DayEntry& entry) {
 
 void pressDay(Diary& diary, int day) {
   guarded(diary.messages, kRecordingFailure, [&] {
-    if (!recordable(diary, day)) return;
+    if (!recordable(diary, day) || !mayWrite(diary)) return;
     const EntryForm form = entryFormFor(*diary.state.yearMonth, day, diary.page.day(day), diary.page.labels);
     // Left by Esc or the close box, nothing is rewritten, saved or said.
     if (const std::optional<DayEntry> entry = diary.windows.askDayEntry(form, diary.messages))
@@ -57,6 +57,8 @@ void pressDay(Diary& diary, int day) {
 void startTimer(Diary& diary) { diary.timer.start(diary.today()); }
 
 bool recordFromTimer(Diary& diary) {
+  // Read-only, the timer runs on with its time, to be recorded elsewhere.
+  if (!mayWrite(diary)) return false;
   ChantingTimer& timer = diary.timer;
   const std::optional<Date> date = timer.day();
   if (!date) return false;

@@ -3,6 +3,7 @@
 #include "calendar/calendar_math.h"
 #include "ledger/day_rules.h"
 #include "ledger/settings_file.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 #include "text/field.h"
 
@@ -41,6 +42,7 @@ SettingsBoxes SettingsForm::load() {
 }
 
 SettingsStep SettingsForm::save(const SettingsBoxes& boxes) {
+  if (!mayWrite(diary_)) return SettingsStep::StayOpen;
   return guardedValue(diary_.messages, U"設定ｴﾗｰ cmd設定", SettingsStep::StayOpen,
                       [&] { return checkAndWrite(boxes); });
 }
@@ -80,7 +82,7 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
   // Rhythm and CurrentYearMonth take the new values only once the file holds
   // them, so a failed write leaves memory and file agreeing on the old ones.
   if (!writePersonalSettings(s.folder, values))
-    throw Failure(settingsPath(s.folder).string() + ": cannot write: " + systemErrorText());
+    throw Failure(pathText(settingsPath(s.folder)) + ": cannot write: " + systemErrorText());
   s.rate = values.perHour();
   s.yearMonth = shown;
   return SettingsStep::Close;

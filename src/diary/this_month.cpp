@@ -1,6 +1,7 @@
 // This month: 今月 and Home, today's line, and opening at this month.
 
 #include "diary/diary.h"
+#include "platform/file_error.h"
 #include "report/failure.h"
 
 namespace nuvelo {
@@ -22,9 +23,10 @@ void markToday(Diary& diary) {
 
 // Its messages carry the name Menumenu, as the menu's other items.
 void chooseStartMonth(Diary& diary, StartMonth start) {
+  if (!mayWrite(diary)) return;
   guarded(diary.messages, U"ﾒﾆｭｰｴﾗｰ Menumenu", [&] {
     if (!writeStartMonth(diary.state.folder, start))
-      throw Failure("START not written into " + settingsPath(diary.state.folder).string());
+      throw Failure("START not written into " + pathText(settingsPath(diary.state.folder)));
     diary.state.options.start = start;
   });
 }

@@ -1,6 +1,9 @@
 #include "ledger/ledger_file.h"
 
+#include "calendar/calendar_math.h"
 #include "codepage/sjis.h"
+#include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 
 namespace nuvelo {
 namespace {
@@ -27,6 +30,31 @@ std::filesystem::path ledgerFolder(const std::filesystem::path& appFolder) { ret
 
 std::filesystem::path ledgerFilePath(const std::filesystem::path& appFolder, std::string_view yearText) {
   return ledgerFolder(appFolder) / (std::string(yearText) + kLedgerExtension);
+}
+
+std::optional<std::string> readYearRecords(const std::filesystem::path& path, int year, FileError* why) {
+  return readFilePrefix(path, static_cast<std::size_t>(daysInYear(year)) * kRecordBytes, why);
+}
+
+std::optional<std::string> readYearFile(const std::filesystem::path& path, FileError* why) {
+  return readFileWithin(path, kYearFileLimit, why);
+}
+
+std::optional<int> yearOfFileName(std::string_view name) {
+  const std::string_view ext = kLedgerExtension;
+  if (name.size() != 4 + ext.size() || name.substr(4) != ext) return std::nullopt;
+  int y = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    y = y * 10 + (name[i] - '0');
+  }
+  return y;
+}
+
+std::size_t removeStaleSaves(const FolderLock& lock, const std::filesystem::path& appFolder) {
+  return removeStaleTemporaryFiles(lock, appFolder, [](std::string_view name) { return name == kSettingsFileName; }) +
+         removeStaleTemporaryFiles(lock, ledgerFolder(appFolder),
+                                   [](std::string_view name) { return yearOfFileName(name).has_value(); });
 }
 
 DayRecord DayRecord::blank() {

@@ -5,21 +5,45 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo {
+
+class FolderLock;
 
 inline constexpr std::size_t kRecordBytes = 37;
 inline constexpr char kLedgerFolder[] = "REDOZAV";
 inline constexpr char kLedgerExtension[] = ".pelrin";
 
+// The most a year file can hold and still be one: the records of a leap year
+// and a piece of one, with room for what a hand edit adds. Nothing past a
+// year's records is ever read, so a larger file is no year file.
+inline constexpr std::size_t kYearFileLimit = 367 * kRecordBytes + 16 * 1024;
+
 // AppFolder/REDOZAV and AppFolder/REDOZAV/<year>.pelrin, the year as written.
 std::filesystem::path ledgerFolder(const std::filesystem::path& appFolder);
 std::filesystem::path ledgerFilePath(const std::filesystem::path& appFolder, std::string_view yearText);
+
+// The year of a "YYYY.pelrin" name.
+std::optional<int> yearOfFileName(std::string_view name);
+
+// The part of `year`'s file the diary ever reads: its first daysInYear(year)
+// records, however large the file; nothing when it cannot be read.
+std::optional<std::string> readYearRecords(const std::filesystem::path& path, int year, FileError* why = nullptr);
+// A year file whole, to be rewritten: nothing when it cannot be read, or is
+// larger than kYearFileLimit (FileErrc::tooLarge).
+std::optional<std::string> readYearFile(const std::filesystem::path& path, FileError* why = nullptr);
+
+// What saves killed before their rename left in appFolder (NUVELO.INI's
+// temporary files) and in its ledger folder (those of YYYY.pelrin); other
+// programs' files stay. Only while `lock` holds appFolder; how many went.
+std::size_t removeStaleSaves(const FolderLock& lock, const std::filesystem::path& appFolder);
 
 struct DayRecord {
   FixedText<2> Month;

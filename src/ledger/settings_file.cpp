@@ -45,8 +45,7 @@ std::string cutBytes(const std::string& s, std::size_t limit) {
 // The file as read once; a missing or unreadable file is an empty document.
 class SettingsDocument {
  public:
-  explicit SettingsDocument(const fs::path& appFolder)
-      : doc_(readWholeFile(settingsPath(appFolder)).value_or(std::string())) {}
+  explicit SettingsDocument(const fs::path& appFolder) : doc_(readSettingsFile(appFolder).value_or(std::string())) {}
 
   std::u32string value(std::string_view section, std::string_view key) const {
     const auto v = doc_.value(section, key);
@@ -91,7 +90,7 @@ bool writeInto(const fs::path& appFolder, std::string_view section, std::initial
   std::error_code ec;
   std::string old;
   if (fs::exists(path, ec)) {
-    const auto bytes = readWholeFile(path);
+    const auto bytes = readSettingsFile(appFolder);
     if (!bytes) return false;
     old = *bytes;
   } else if (missing == MissingFile::Refuse) {
@@ -110,6 +109,10 @@ bool settingsFileExists(const fs::path& appFolder) {
   // A file: a folder of that name is no settings file.
   std::error_code ec;
   return fs::is_regular_file(settingsPath(appFolder), ec);
+}
+
+std::optional<std::string> readSettingsFile(const fs::path& appFolder, FileError* why) {
+  return readFileWithin(settingsPath(appFolder), kSettingsFileLimit, why);
 }
 
 Settings readSettings(const fs::path& appFolder) {

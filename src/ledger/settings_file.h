@@ -12,16 +12,24 @@
 #include <string_view>
 
 #include "calendar/year_month.h"
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo {
 
 inline constexpr char kSettingsFileName[] = "NUVELO.INI";
+// Far more than any settings file the diary writes (a few hundred bytes): a
+// larger one is no settings file, and is never read into memory.
+inline constexpr std::size_t kSettingsFileLimit = std::size_t{1} << 20;
 
 std::filesystem::path settingsPath(const std::filesystem::path& appFolder);
 
 // Whether a file of exactly that path exists.
 bool settingsFileExists(const std::filesystem::path& appFolder);
+
+// The settings file's bytes; nothing when it cannot be read or is larger than
+// kSettingsFileLimit (FileErrc::tooLarge).
+std::optional<std::string> readSettingsFile(const std::filesystem::path& appFolder, FileError* why = nullptr);
 
 // [PERN], as the older program keeps it. Every value lands in a field of its
 // width, cut or filled with half-width spaces; the diary works with the
@@ -67,12 +75,14 @@ struct Settings {
 };
 
 // Every section from one read of the file; what the file, a section or a key
-// lacks reads as empty text. Never creates or changes the file.
+// lacks reads as empty text, and so does every key of a file that cannot be
+// read (too large among them): its NOWYM makes it a broken settings file.
+// Never creates or changes the file.
 Settings readSettings(const std::filesystem::path& appFolder);
 
 // The writers change only their own keys; every other line keeps its bytes,
 // and the file is replaced atomically: false when the write failed, and the
-// file is then as it was.
+// file is then as it was (a file that cannot be read is never replaced).
 //
 // The four [PERN] keys in one replacement, in the order name, birth, rate,
 // month: the same bytes as four single-key writes, but a failure leaves every

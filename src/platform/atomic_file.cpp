@@ -12,7 +12,14 @@ std::optional<std::string> readWholeFile(const fs::path& path, FileError* why) {
   return readFilePrefix(path, SIZE_MAX, why);
 }
 
-std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& dir) {
+std::optional<std::string> readFileWithin(const fs::path& path, std::size_t limit, FileError* why) {
+  auto bytes = readFilePrefix(path, limit == SIZE_MAX ? limit : limit + 1, why);
+  if (bytes && bytes->size() > limit) return fail(why, "read", path, FileErrc::tooLarge), std::nullopt;
+  return bytes;
+}
+
+std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& dir,
+                                      const std::function<bool(std::string_view name)>& ownTarget) {
   if (!lock.held()) return 0;
   std::error_code ec, folderError;
   const fs::path inside =
@@ -21,9 +28,9 @@ std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& di
   std::size_t removed = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entryError;
-    if (!platform::isTemporaryFileName(it->path().filename().string()) ||
-        !fs::is_regular_file(it->symlink_status(entryError)))
-      continue;
+    const std::string name = it->path().filename().string();
+    const std::optional<std::string_view> target = platform::temporaryFileTarget(name);
+    if (!target || !ownTarget(*target) || !fs::is_regular_file(it->symlink_status(entryError))) continue;
     if (fs::remove(it->path(), entryError)) ++removed;
   }
   return removed;
@@ -47,13 +54,13 @@ fs::path finalTarget(const fs::path& path, std::error_code& ec) {
   return {};
 }
 
-bool isTemporaryFileName(std::string_view name) {
-  if (name.size() <= kTemporaryMark.size() + kTemporaryRandom) return false;
+std::optional<std::string_view> temporaryFileTarget(std::string_view name) {
+  if (name.size() <= kTemporaryMark.size() + kTemporaryRandom) return std::nullopt;
   const std::size_t mark = name.size() - kTemporaryRandom - kTemporaryMark.size();
-  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return std::nullopt;
   for (char c : name.substr(name.size() - kTemporaryRandom))
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return std::nullopt;
+  return name.substr(0, mark);
 }
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 // failed in `why` when given one.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_error.h"
 
@@ -18,6 +20,10 @@ namespace nuvelo {
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, FileError* why = nullptr);
 // The same for at most the first `limit` bytes.
 std::optional<std::string> readFilePrefix(const std::filesystem::path& path, std::size_t limit,
+                                          FileError* why = nullptr);
+// The whole file when it holds at most `limit` bytes; a larger one fails as
+// FileErrc::tooLarge after reading no more than one byte past the limit.
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t limit,
                                           FileError* why = nullptr);
 
 // Replaces (or creates) `path` with `bytes`. False on any failure, and for an
@@ -33,10 +39,14 @@ bool ensureFileExists(const std::filesystem::path& path, FileError* why = nullpt
 class FolderLock;
 
 // Removes from `dir` (the lock's folder or a folder below it) the temporary
-// files that replacements killed before their rename left. Only the holder of
-// the folder lock may, as every other writer of the folder waits for that lock:
-// without it, a file another writer is still filling would go. Does nothing
-// unless `lock` is held. Returns how many files went.
-std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const std::filesystem::path& dir);
+// files that replacements killed before their rename left: regular files named
+// "<name>.tmp-" and six letters or digits, where `ownTarget(name)` says the
+// file <name> is one this program replaces there; other programs' files of
+// that pattern stay. Only the holder of the folder lock may, as every other
+// writer of the folder waits for that lock: without it, a file another writer
+// is still filling would go. Does nothing unless `lock` is held. Returns how
+// many files went.
+std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const std::filesystem::path& dir,
+                                      const std::function<bool(std::string_view name)>& ownTarget);
 
 }  // namespace nuvelo

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwctype>
 #include <random>
+#include <set>
+#include <string>
 
 #include "platform/atomic_file.h"
 #include "platform/file_platform.h"
@@ -123,6 +126,33 @@ fs::path createTemporaryBeside(const fs::path& target, HANDLE& h, std::error_cod
   return target;
 }
 
+// Wine's ReplaceFileW moves the old file aside under a name of
+// GetTempFileNameW's ("rf" and up to four hex digits, ".tmp") in its folder;
+// refused (another program holds the old file open), it leaves that file
+// there, empty.
+bool isReplaceScratchName(const std::wstring& name) {
+  constexpr std::size_t kHead = 2, kTail = 4;  // "rf", ".tmp"
+  if (name.size() <= kHead + kTail || name.size() > kHead + 4 + kTail) return false;
+  if (name.compare(0, kHead, L"rf") != 0 || name.compare(name.size() - kTail, kTail, L".tmp") != 0) return false;
+  return std::all_of(name.begin() + kHead, name.end() - kTail, [](wchar_t c) { return std::iswxdigit(c) != 0; });
+}
+
+std::set<std::wstring> replaceScratchFilesIn(const fs::path& dir) {
+  std::set<std::wstring> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (isReplaceScratchName(it->path().filename().wstring())) names.insert(it->path().filename().wstring());
+  return names;
+}
+
+// The empty scratch files a failed ReplaceFileW made, and nothing that was there before it.
+void removeReplaceScratchFiles(const fs::path& dir, const std::set<std::wstring>& before) {
+  for (const std::wstring& name : replaceScratchFilesIn(dir)) {
+    std::error_code ec;
+    if (before.count(name) == 0 && fs::file_size(dir / name, ec) == 0 && !ec) fs::remove(dir / name, ec);
+  }
+}
+
 // ReplaceFileW keeps what the old file had: its attributes, security and
 // creation time. Without a backup name, a failure to move the new file in
 // can leave the old one gone and the new one under its temporary name; the
@@ -130,9 +160,12 @@ fs::path createTemporaryBeside(const fs::path& target, HANDLE& h, std::error_cod
 bool moveIntoPlace(const fs::path& tmp, const fs::path& target, bool exists) {
   constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (!exists) return ::MoveFileExW(tmp.c_str(), target.c_str(), kMove) != 0;
+  const fs::path dir = target.parent_path();
+  const std::set<std::wstring> scratchBefore = replaceScratchFilesIn(dir);
   if (::ReplaceFileW(target.c_str(), tmp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0)
     return true;
   const DWORD code = ::GetLastError();
+  removeReplaceScratchFiles(dir, scratchBefore);
   if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
     return ::MoveFileExW(tmp.c_str(), target.c_str(), kMove) != 0;
   ::SetLastError(code);

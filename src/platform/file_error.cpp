@@ -16,6 +16,8 @@ class FileCategory final : public std::error_category {
         return "not a private folder of this user";
       case FileErrc::nameNotUsable:
         return "not a usable door name";
+      case FileErrc::tooLarge:
+        return "larger than a file of its kind can be";
     }
     return "unknown file error";
   }
@@ -30,7 +32,11 @@ const std::error_category& fileCategory() {
 
 std::error_code make_error_code(FileErrc e) { return {static_cast<int>(e), fileCategory()}; }
 
-std::string FileError::text() const { return operation + " " + path.string() + ": " + code.message(); }
+std::string pathText(const std::filesystem::path& path) {
+  return std::filesystem::path(path).make_preferred().string();
+}
+
+std::string FileError::text() const { return operation + " " + pathText(path) + ": " + code.message(); }
 
 bool fail(FileError* why, std::string operation, const std::filesystem::path& path, std::error_code code) {
   if (why) *why = FileError{std::move(operation), path, code};

@@ -13,10 +13,15 @@ enum class FileErrc {
   heldByAnother,       // the folder lock is another process's
   notPrivate,          // a folder that is not this user's alone: another owner, open to others, a link
   nameNotUsable,       // a name a door cannot have: empty, with separators, or too long for its place
+  tooLarge,            // larger than any file of its kind this program writes
 };
 
 const std::error_category& fileCategory();
 std::error_code make_error_code(FileErrc e);
+
+// A path as messages show it: with the system's own separators throughout
+// (Windows: "C:/Users/x" joined with "REDOZAV" reads "C:\\Users\\x\\REDOZAV").
+std::string pathText(const std::filesystem::path& path);
 
 struct FileError {
   std::string operation;  // "open", "read", "write", "rename", "lock" ...
@@ -24,7 +29,7 @@ struct FileError {
   std::error_code code;
 
   explicit operator bool() const { return static_cast<bool>(code); }
-  // "open REDOZAV/1998.pelrin: not a regular file"
+  // "open REDOZAV/1998.pelrin: not a regular file", the path as pathText shows it.
   std::string text() const;
 };
 

@@ -3,6 +3,7 @@
 // (the *_posix.cpp files here). Not for use outside src/common.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -13,10 +14,10 @@ namespace nuvelo::platform {
 std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
 
 // The name pattern of a replacement's temporary file: "<name>.tmp-" and six
-// letters or digits.
+// letters or digits. The <name> of a name of that pattern, else nothing.
 inline constexpr std::string_view kTemporaryMark = ".tmp-";
 inline constexpr std::size_t kTemporaryRandom = 6;
-bool isTemporaryFileName(std::string_view name);
+std::optional<std::string_view> temporaryFileTarget(std::string_view name);
 
 }  // namespace nuvelo::platform
 
@@ -24,9 +25,10 @@ bool isTemporaryFileName(std::string_view name);
 
 namespace nuvelo::platform {
 
-// One attempt at the exclusive lock on `file`, never waiting; creates the file
-// when it is missing. Held sets `handle`; otherwise `error` says why not.
-FolderLock::State tryLockFile(const std::filesystem::path& file, FolderLock::NativeHandle& handle, FileError& error);
-void unlockFile(FolderLock::NativeHandle handle);
+// One attempt at the exclusive lock on `folder`, never waiting; creates the
+// lock file when it is missing. Held sets `handles`; otherwise `error` says why not.
+FolderLock::State tryLockFolder(const std::filesystem::path& folder, FolderLock::Handles& handles, FileError& error);
+// Closes what `handles` holds open (nothing when it holds nothing).
+void unlockFolder(const FolderLock::Handles& handles);
 
 }  // namespace nuvelo::platform

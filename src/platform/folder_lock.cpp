@@ -11,9 +11,8 @@ FolderLock::FolderLock(std::filesystem::path folder, std::chrono::milliseconds w
   using Clock = std::chrono::steady_clock;
   constexpr auto kPoll = std::chrono::milliseconds(50);
   const auto deadline = Clock::now() + wait;
-  const std::filesystem::path file = folder_ / kFileName;
   for (;;) {
-    state_ = platform::tryLockFile(file, handle_, error_);
+    state_ = platform::tryLockFolder(folder_, handles_, error_);
     const auto now = Clock::now();
     if (state_ != State::Busy || now >= deadline) break;
     std::this_thread::sleep_for(std::min<Clock::duration>(kPoll, deadline - now));
@@ -27,7 +26,7 @@ FolderLock::FolderLock(FolderLock&& other) noexcept
     : folder_(std::move(other.folder_)),
       state_(other.state_),
       error_(std::move(other.error_)),
-      handle_(std::exchange(other.handle_, kNoHandle)) {
+      handles_(std::exchange(other.handles_, Handles{})) {
   other.state_ = State::Unavailable;
 }
 
@@ -37,13 +36,13 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     folder_ = std::move(other.folder_);
     state_ = std::exchange(other.state_, State::Unavailable);
     error_ = std::move(other.error_);
-    handle_ = std::exchange(other.handle_, kNoHandle);
+    handles_ = std::exchange(other.handles_, Handles{});
   }
   return *this;
 }
 
 void FolderLock::release() {
-  if (handle_ != kNoHandle) platform::unlockFile(std::exchange(handle_, kNoHandle));
+  platform::unlockFolder(std::exchange(handles_, Handles{}));
   if (state_ == State::Held) state_ = State::Unavailable;
 }
 

@@ -1,7 +1,14 @@
 #pragma once
-// One writer per diary folder: an exclusive lock on <folder>/.nuvelo.lock, held
-// for the object's lifetime. The kernel releases it when the process ends, so
-// a crash never leaves the folder locked.
+// One writer per diary folder: an exclusive lock held for the object's
+// lifetime. The kernel releases it when the process ends, so a crash never
+// leaves the folder locked.
+//
+// What is locked can never be swapped out from under its holder. On POSIX that
+// is the folder itself (flock on its own descriptor, which a read-only folder
+// gives too); <folder>/.nuvelo.lock is locked as well where it can be had, for
+// earlier builds of the diary and nuvelo-ledger, which lock only that file. On
+// Windows it is .nuvelo.lock, held open so that it can be neither deleted nor
+// renamed while held.
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +23,7 @@ class FolderLock {
   enum class State {
     Held,         // this object holds the folder
     Busy,         // another process (or another FolderLock) holds it
-    Unavailable,  // no lock can be had: read-only folder, file system without locks
+    Unavailable,  // no lock can be had: the folder cannot be opened, a file system without locks
   };
   static constexpr const char* kFileName = ".nuvelo.lock";
 
@@ -36,6 +43,12 @@ class FolderLock {
 
   using NativeHandle = std::intptr_t;  // a descriptor, or a Win32 HANDLE
   static constexpr NativeHandle kNoHandle = -1;
+  // What a held lock keeps open: the guard that makes it, and the lock file
+  // where that is a second lock.
+  struct Handles {
+    NativeHandle guard = kNoHandle;
+    NativeHandle file = kNoHandle;
+  };
 
  private:
   void release();
@@ -43,7 +56,7 @@ class FolderLock {
   std::filesystem::path folder_;
   State state_ = State::Unavailable;
   FileError error_;
-  NativeHandle handle_ = kNoHandle;
+  Handles handles_;
 };
 
 }  // namespace nuvelo

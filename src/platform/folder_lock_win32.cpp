@@ -1,6 +1,8 @@
-// The folder lock with LockFileEx. The lock belongs to the handle, so a second
-// open in this process is refused like another process, and Windows lets go
-// when the handle is closed or the process ends.
+// The folder lock with LockFileEx on .nuvelo.lock. The lock belongs to the
+// handle, so a second open in this process is refused like another process,
+// and Windows lets go when the handle is closed or the process ends. The file
+// is opened without FILE_SHARE_DELETE: while it is held nobody can delete or
+// rename it, so no other lock file can take its place.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -23,12 +25,12 @@ bool isPlainDiskFile(HANDLE h) {
 
 }  // namespace
 
-FolderLock::State tryLockFile(const std::filesystem::path& file, FolderLock::NativeHandle& handle, FileError& error) {
+FolderLock::State tryLockFolder(const std::filesystem::path& folder, FolderLock::Handles& handles, FileError& error) {
+  const std::filesystem::path file = folder / FolderLock::kFileName;
   // A link in the lock file's place is opened as itself and refused, as a
   // folder or device is. The handle is not inherited by programs started.
-  const HANDLE h =
-      ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(file.c_str());
@@ -49,12 +51,13 @@ FolderLock::State tryLockFile(const std::filesystem::path& file, FolderLock::Nat
     ::CloseHandle(h);
     return busy ? FolderLock::State::Busy : FolderLock::State::Unavailable;
   }
-  handle = reinterpret_cast<FolderLock::NativeHandle>(h);
+  handles.guard = reinterpret_cast<FolderLock::NativeHandle>(h);
   return FolderLock::State::Held;
 }
 
-void unlockFile(FolderLock::NativeHandle handle) {
-  const auto h = reinterpret_cast<HANDLE>(handle);
+void unlockFolder(const FolderLock::Handles& handles) {
+  if (handles.guard == FolderLock::kNoHandle) return;
+  const auto h = reinterpret_cast<HANDLE>(handles.guard);
   OVERLAPPED at{};
   ::UnlockFileEx(h, 0, kLockedBytes, 0, &at);
   ::CloseHandle(h);

@@ -2,6 +2,7 @@
 // the other end's user checked on every connection, by both ends.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -212,13 +213,13 @@ bool PosixDoorServer::open(const std::string& name, FileError* why) {
   // One door of a name at a time: its holder alone may take away what a
   // killed door left. A lock file that a closing door has just taken away
   // locks nothing, so the one held must still be the one of that name.
-  FolderLock::NativeHandle handle = FolderLock::kNoHandle;
-  FileError lockError;
-  if (tryLockFile(lockPath_, handle, lockError) != FolderLock::State::Held) {
-    if (why) *why = lockError;
-    return false;
+  lock_.reset(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+  if (lock_.get() < 0) return fail(why, "open", lockPath_, lastError());
+  if (::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
+    const std::error_code busy = errno == EWOULDBLOCK ? make_error_code(FileErrc::heldByAnother) : lastError();
+    lock_.reset(-1);
+    return fail(why, "lock", lockPath_, busy);
   }
-  lock_.reset(static_cast<int>(handle));
   struct stat held {};
   struct stat named {};
   if (::fstat(lock_.get(), &held) != 0 || ::lstat(lockPath_.c_str(), &named) != 0 || !sameFile(held, named))

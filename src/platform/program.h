@@ -16,3 +16,12 @@ std::vector<std::string> programArguments(int argc, char** argv);
 void useBinaryStandardStreams();
 
 }  // namespace nuvelo::ledger_tool
+
+namespace nuvelo {
+
+// A write past a file-size limit (ulimit -f) fails with an error the program
+// reports and cleans up after, instead of a signal that kills it halfway
+// (POSIX's SIGXFSZ; nothing to do on Windows). Both programs call it first.
+void ignoreFileSizeSignal();
+
+}  // namespace nuvelo

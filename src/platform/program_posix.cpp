@@ -1,5 +1,7 @@
 #include "platform/program.h"
 
+#include <csignal>
+
 namespace nuvelo::ledger_tool {
 
 std::vector<std::string> programArguments(int argc, char** argv) {
@@ -9,3 +11,9 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 void useBinaryStandardStreams() {}
 
 }  // namespace nuvelo::ledger_tool
+
+namespace nuvelo {
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace nuvelo

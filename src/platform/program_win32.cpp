@@ -44,3 +44,9 @@ void useBinaryStandardStreams() {
 }
 
 }  // namespace nuvelo::ledger_tool
+
+namespace nuvelo {
+
+void ignoreFileSizeSignal() {}
+
+}  // namespace nuvelo

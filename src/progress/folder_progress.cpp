@@ -7,9 +7,9 @@ namespace nuvelo {
 
 double keptRate(const std::filesystem::path& folder) { return readSettings(folder).personal.perHour(); }
 
-ProgressFigures folderProgress(const std::filesystem::path& folder, double rate, Date today, std::optional<int> year) {
+FolderProgress folderProgress(const std::filesystem::path& folder, double rate, Date today, std::optional<int> year) {
   const LedgerHistory history = loadLedgerHistory(folder);
-  return computeProgress(history, rate, today, readKeptGoal(folder).goal, year);
+  return {computeProgress(history, rate, today, readKeptGoal(folder).goal, year), history.unreadableYears()};
 }
 
 }  // namespace nuvelo

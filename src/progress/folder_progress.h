@@ -3,7 +3,9 @@
 // rate, as the window and the command line both ask for them.
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "progress/progress.h"
 
@@ -13,8 +15,13 @@ namespace nuvelo {
 // characters, as a number (0 when missing or not a number).
 double keptRate(const std::filesystem::path& folder);
 
-// Every figure at `today`; `year` limits the lists. Throws LedgerReadError
-// for a year file that is there but cannot be read.
-ProgressFigures folderProgress(const std::filesystem::path& folder, double rate, Date today, std::optional<int> year);
+struct FolderProgress {
+  ProgressFigures figures;
+  // The years whose file is there but cannot be read: counted as empty, and why.
+  std::map<int, std::string> unreadableYears;
+};
+
+// Every figure at `today`; `year` limits the lists.
+FolderProgress folderProgress(const std::filesystem::path& folder, double rate, Date today, std::optional<int> year);
 
 }  // namespace nuvelo

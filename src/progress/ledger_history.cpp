@@ -1,14 +1,15 @@
 #include "progress/ledger_history.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "codepage/sjis.h"
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "text/text.h"
 
 namespace nuvelo {
@@ -52,6 +53,7 @@ void LedgerHistory::readYear(int year, std::string_view file) {
   if (year < firstYear_ || year > lastYear_) throw std::out_of_range("LedgerHistory: year outside the years held");
   const auto yearStart = static_cast<std::ptrdiff_t>(index(Date::fromYmd(year, 1, 1).value()));
   const std::ptrdiff_t yearDays = daysInYear(year);
+  unreadable_.erase(year);
   std::fill_n(minutes_.begin() + yearStart, yearDays, 0);
   std::fill_n(notes_.begin() + yearStart, yearDays, blankNoteBytes());
   // loadMonth's rule for all twelve months in one pass: each month takes its
@@ -74,38 +76,39 @@ void LedgerHistory::readYear(int year, std::string_view file) {
   }
 }
 
-namespace {
-
-std::string reasonOfLastError(int error) {
-  return error != 0 ? std::generic_category().message(error) : std::string("cannot be read");
+void LedgerHistory::setUnreadable(int year, std::string why) {
+  if (year < firstYear_ || year > lastYear_) throw std::out_of_range("LedgerHistory: year outside the years held");
+  unreadable_[year] = std::move(why);
 }
 
-// The part of a year file the month page reads; nothing when there is no file.
-std::optional<std::string> yearFileBytes(const fs::path& appFolder, int year) {
+namespace {
+
+// The part of a year file the month page reads, empty when there is no file;
+// the year marked unreadable and left as it was when the file cannot be read.
+void readYearInto(LedgerHistory& history, const fs::path& appFolder, int year) {
   const fs::path path = ledgerFilePath(appFolder, std::to_string(year));
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found) return std::nullopt;
-  if (ec) throw LedgerReadError(path.string() + ": " + ec.message());
+  if (st.type() == fs::file_type::not_found) return history.readYear(year, {});
+  if (ec) return history.setUnreadable(year, pathText(path) + ": " + ec.message());
   // The month page fails on anything but a readable file, so these do too.
-  if (st.type() != fs::file_type::regular) throw LedgerReadError(path.string() + ": not a regular file");
-  errno = 0;
-  auto bytes = readFilePrefix(path, static_cast<std::size_t>(daysInYear(year)) * kRecordBytes);
-  if (!bytes) throw LedgerReadError(path.string() + ": " + reasonOfLastError(errno));
-  return bytes;
+  if (st.type() != fs::file_type::regular) return history.setUnreadable(year, pathText(path) + ": not a regular file");
+  FileError why;
+  const auto bytes = readYearRecords(path, year, &why);
+  if (!bytes) return history.setUnreadable(year, pathText(path) + ": " + why.code.message());
+  history.readYear(year, *bytes);
 }
 
 }  // namespace
 
 LedgerHistory loadLedgerHistory(const fs::path& appFolder, int firstYear, int lastYear) {
   LedgerHistory history(firstYear, lastYear);
-  for (int year = firstYear; year <= lastYear; ++year)
-    if (const auto bytes = yearFileBytes(appFolder, year)) history.readYear(year, *bytes);
+  for (int year = firstYear; year <= lastYear; ++year) readYearInto(history, appFolder, year);
   return history;
 }
 
 void reloadLedgerYear(LedgerHistory& history, const fs::path& appFolder, int year) {
-  history.readYear(year, yearFileBytes(appFolder, year).value_or(std::string()));
+  readYearInto(history, appFolder, year);
 }
 
 }  // namespace nuvelo

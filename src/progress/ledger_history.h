@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +43,12 @@ class LedgerHistory {
   // (the rule of loadMonth), in place of what the history held for that year.
   void readYear(int year, std::string_view file);
 
+  // The years whose file is there but could not be read, each with why (the
+  // path and the reason). Such a year holds what was last read of it, nothing
+  // at first; reading it again takes it off.
+  const std::map<int, std::string>& unreadableYears() const { return unreadable_; }
+  void setUnreadable(int year, std::string why);
+
  private:
   std::size_t index(Date d) const { return static_cast<std::size_t>(daysBetween(firstDay_, d)); }
 
@@ -52,22 +58,19 @@ class LedgerHistory {
   std::vector<std::int64_t> minutes_;  // one a day from 1 January of the first year
   // The note bytes of each day, kept undecoded: only the notes shown are decoded.
   std::vector<NoteBytes> notes_;
-};
-
-// A ledger file that is there but cannot be read; what() names the path and the reason.
-class LedgerReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  std::map<int, std::string> unreadable_;
 };
 
 // The year files of appFolder's ledger folder for the years first..last. A
-// missing file is an empty year; nothing is created or written.
+// missing file is an empty year; one that is there but cannot be read (a
+// folder, a FIFO, no permission) spoils only its own year, which is empty and
+// among the unreadable years. Nothing is created or written.
 LedgerHistory loadLedgerHistory(const std::filesystem::path& appFolder, int firstYear = kFirstDiaryYear,
                                 int lastYear = kLastDiaryYear);
 
 // Reads `year`'s file again into `history`, which must hold that year, and
 // nothing else: after a save has rewritten one year. A missing file leaves the
-// year empty. On a LedgerReadError the history is as it was.
+// year empty; one that cannot be read leaves the year as it was, marked unreadable.
 void reloadLedgerYear(LedgerHistory& history, const std::filesystem::path& appFolder, int year);
 
 }  // namespace nuvelo

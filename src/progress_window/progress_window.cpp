@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -252,7 +253,14 @@ void ProgressWindow::refresh() {
     figures_ =
         computeProgress(*history_, diary_.state.rate, diary_.today(), readKeptGoal(diary_.state.folder).goal, year_);
     yearAverages_ = yearAverages(*history_, figures_.today, year_);
-    status_->hide();
+    // A year whose file cannot be read counts as empty; the others stand.
+    QStringList unreadable;
+    for (const auto& [year, why] : history_->unreadableYears())
+      unreadable << QStringLiteral("%1年の記録を読めません（数えていません） / cannot read the records of %1: %2")
+                        .arg(year)
+                        .arg(QString::fromLocal8Bit(why.c_str()));
+    status_->setText(unreadable.join(QLatin1Char('\n')));
+    status_->setVisible(!unreadable.isEmpty());
   } catch (const std::exception& e) {
     // Shown in the window rather than in a box: the view follows every recording of the diary.
     history_.reset();

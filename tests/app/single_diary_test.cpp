@@ -86,7 +86,7 @@ class SingleDiaryTest : public QObject {
  private slots:
   void serverNameIsOnePerFolder();
   void firstStartHoldsTheFolderAndClearsStaleTemporaries();
-  void folderWithoutLocksRunsAsBefore();
+  void folderWithoutLocksOpensReadOnly();
   void heldWithoutAnAnswerIsInUse_data();
   void heldWithoutAnAnswerIsInUse();
   void inUseMessageIsTheCriticalBox();
@@ -134,17 +134,19 @@ void SingleDiaryTest::firstStartHoldsTheFolderAndClearsStaleTemporaries() {
   QVERIFY(window.isVisible());
 }
 
-void SingleDiaryTest::folderWithoutLocksRunsAsBefore() {
+// Without a lock the start goes on (main opens the diary read-only), answering nobody.
+void SingleDiaryTest::folderWithoutLocksOpensReadOnly() {
   DiaryFolder f;
-  fs::create_directory(f.path() / FolderLock::kFileName);  // no lock file can be opened
-  SingleDiary single(f.path());
+  const fs::path unopenable = f.path() / "gone";  // a folder that cannot be opened has no lock
+  SingleDiary single(unopenable);
   QCOMPARE(single.claim(), Claim::WithoutLock);
+  QVERIFY(single.lock().error());
   RecordedMessages messages;
   QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
   QVERIFY(messages.entries.empty());
   QWidget window;
   single.setWindow(&window);
-  QVERIFY(!raisedByAKnock(f.path()));  // no door without the lock
+  QVERIFY(!raisedByAKnock(unopenable));  // no door without the lock
   QCOMPARE(single.requestsAnswered(), 0);
 }
 
@@ -177,7 +179,7 @@ void SingleDiaryTest::heldWithoutAnAnswerIsInUse() {
           (RecordedMessages::Entry{MessageKind::Critical, U"Nuvelo 3.1.0",
                                    U"この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です"}));
   QCOMPARE(messages.failures.size(), std::size_t{1});
-  QVERIFY(messages.failures[0].second.find(".nuvelo.lock") != std::string::npos);
+  QVERIFY(messages.failures[0].second.find("lock " + f.path().string()) != std::string::npos);
   if (first) QCOMPARE(first->requestsAnswered(), 0);
 }
 

@@ -95,7 +95,8 @@ TEST(LedgerCommandLine, LastOfARepeatedOptionWins) {
 }
 
 // Arguments are UTF-8: a folder under a Japanese name is found and named back
-// as given, and a path beginning with "/" is a folder, not a Windows-style option.
+// (with the system's separators), and a path beginning with "/" is a folder,
+// not a Windows-style option.
 TEST(LedgerCommandLine, FolderArgumentsAreUtf8PathsNeverOptions) {
   LedgerFolder f;
   const std::filesystem::path named = f.path() / std::filesystem::path(u8"山田") / "Nuvelo";
@@ -109,9 +110,10 @@ TEST(LedgerCommandLine, FolderArgumentsAreUtf8PathsNeverOptions) {
   EXPECT_EQ(exported.exit, 0) << exported.err;
   EXPECT_NE(exported.out.find("1998-12-05"), std::string::npos) << exported.out;
   const ToolRun missing = runTool({"check", folder + "/無い"});
-  EXPECT_EQ(missing.err, "nuvelo-ledger: フォルダがありません / no such folder: " + folder + "/無い\n");
+  EXPECT_EQ(missing.err, "nuvelo-ledger: フォルダがありません / no such folder: " + shownPath(folder + "/無い") + "\n");
   const ToolRun rooted = runTool({"check", "/nuvelo-no-such-folder"});
-  EXPECT_EQ(rooted.err, "nuvelo-ledger: フォルダがありません / no such folder: /nuvelo-no-such-folder\n");
+  EXPECT_EQ(rooted.err,
+            "nuvelo-ledger: フォルダがありません / no such folder: " + shownPath("/nuvelo-no-such-folder") + "\n");
 }
 
 }  // namespace

@@ -34,7 +34,16 @@ const CsvCase kCsvCases[] = {
      "\"a,b\",\"say \"\"hi\"\"\",\"x\r\ny\"\r\nnext\r\n",
      {{1, {"a,b", "say \"hi\"", "x\r\ny"}, ""}, {3, {"next"}, ""}}},
     {"EmptyQuotedField", "\"\",b\n", {{1, {"", "b"}, ""}}},
-    {"LoneCrStaysInTheField", "a\rb\n", {{1, {"a\rb"}, ""}}},
+    // A lone CR ends a line, as in files from older Mac editors and mixed ones.
+    {"LoneCrEndsALine", "a\rb\n", {{1, {"a"}, ""}, {2, {"b"}, ""}}},
+    {"CrOnly",
+     "date,note\r2001-05-07,x\r\r2001-05-08,\r",
+     {{1, {"date", "note"}, ""}, {2, {"2001-05-07", "x"}, ""}, {4, {"2001-05-08", ""}, ""}}},
+    {"LoneCrAfterAQuotedField", "\"a\"\rb\n", {{1, {"a"}, ""}, {2, {"b"}, ""}}},
+    {"LoneCrInsideQuotesStaysAndCountsALine", "\"x\ry\",z\rnext\n", {{1, {"x\ry", "z"}, ""}, {3, {"next"}, ""}}},
+    // A broken record never takes the line after a lone CR with it.
+    {"BrokenRecordEndsAtALoneCr", "a\"b\rc\n", {{1, {}, "a quote inside an unquoted field"}, {2, {"c"}, ""}}},
+    {"UnclosedQuoteResumesAfterALoneCr", "\"a\rb\n", {{1, {}, "not closed"}, {2, {"b"}, ""}}},
     {"TextAfterClosingQuoteResumesNextLine", "\"a\"b,c\nd\n", {{1, {}, "text after a closing quote"}, {2, {"d"}, ""}}},
     {"QuoteInsideUnquotedField", "a\"b\nc\n", {{1, {}, "a quote inside an unquoted field"}, {2, {"c"}, ""}}},
 };

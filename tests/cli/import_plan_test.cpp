@@ -27,6 +27,7 @@ struct HeaderCase {
 
 const HeaderCase kHeaderCases[] = {
     {"AnyColumnOrder", "note,repetitions,minutes,weekday,date\nあ,x,5,y,1998-12-05\n", std::nullopt},
+    {"LinesEndedByCrAlone", "note,repetitions,minutes,weekday,date\rあ,x,5,y,1998-12-05\r", std::nullopt},
     {"ColumnNamedTwice", "date,minutes,note,date\n",
      "line 1: 見出しの列 \"date\" が使えません / unexpected header column \"date\" (expected date, weekday, "
      "minutes, repetitions, note)"},
@@ -68,6 +69,8 @@ const LineCase kLineCases[] = {
     {"IgnoredColumnNotUtf8", "1998-12-05,\xFF,5,250,\n", {}, {{2, "not valid UTF-8 — UTF-8として正しくありません"}}},
     // Only a day taken blocks its date for later lines.
     {"RefusedDayLeavesItsDateFree", "1998-12-05,土,1000,0,\n1998-12-05,土,5,250,\n", {3}, {{2, toUtf8(kMinutesRange)}}},
+    // A lone CR ends the line before it: the next line is a day of its own.
+    {"LoneCrBetweenLines", "1998-12-05,土,5,250,\r1998-12-06,日,7,350,\n", {2, 3}, {}},
     {"DateCheckedBeforeMinutes",
      "1998-12-32,土,abc,0,\n",
      {},

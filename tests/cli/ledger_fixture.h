@@ -12,9 +12,11 @@
 
 #include "calendar/calendar_math.h"
 #include "cli/ledger_tool.h"
+#include "cli/tool_support.h"
 #include "ledger/ledger_file.h"
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_error.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "text/text.h"
@@ -86,6 +88,9 @@ struct ToolRun {
   int exit = -1;
   std::string out, err;
 };
+
+// A path argument (UTF-8) as the tool's messages show it.
+inline std::string shownPath(const std::string& utf8) { return pathText(ledger_tool::pathOfArgument(utf8)); }
 
 inline ToolRun runTool(const std::vector<std::string>& args) {
   std::ostringstream out, err;

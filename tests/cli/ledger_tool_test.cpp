@@ -11,6 +11,7 @@
 #include "cli/ledger_fixture.h"
 #include "diary/day_entry.h"
 #include "platform/folder_lock.h"
+#include "support/test_platform.h"
 
 namespace nuvelo::testing {
 namespace {
@@ -316,7 +317,7 @@ TEST(LedgerExport, MissingFolderIsAClearFailure) {
   const ToolRun r = runTool({"export", "/nonexistent/nuvelo-folder"});
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("no such folder: /nonexistent/nuvelo-folder"), std::string::npos);
+  EXPECT_NE(r.err.find("no such folder: " + shownPath("/nonexistent/nuvelo-folder")), std::string::npos);
 }
 
 // ---- import ----------------------------------------------------------------
@@ -444,7 +445,15 @@ TEST_P(ImportLockTest, ImportsOnlyUnderTheFolderLock) {
     held.emplace(f.path());
     ASSERT_TRUE(held->held()) << held->error().text();
   }
-  if (c.holder == Holder::NoLockPossible) std::filesystem::create_directory(f.path() / FolderLock::kFileName);
+  if (c.holder == Holder::NoLockPossible) {
+#ifdef _WIN32
+    std::filesystem::create_directory(f.path() / FolderLock::kFileName);  // the lock file is the lock there
+#else
+    // The folder itself is locked: one that cannot be opened, as without read permission.
+    if (!testing::permissionBitsApply()) GTEST_SKIP() << "permission bits do not stop this process (root)";
+    std::filesystem::permissions(f.path(), std::filesystem::perms(0311));
+#endif
+  }
   std::thread release;
   if (c.holder == Holder::AnotherForAMoment)
     release = std::thread([&] {
@@ -686,7 +695,7 @@ TEST(LedgerCommandLine, MissingFolderOrFileIsReportedNotACrash) {
   EXPECT_NE(check.err.find("no such folder"), std::string::npos);
   const ToolRun import = runTool({"import", "/nonexistent/days.csv"});
   EXPECT_EQ(import.exit, 1);
-  EXPECT_NE(import.err.find("no such file: /nonexistent/days.csv"), std::string::npos);
+  EXPECT_NE(import.err.find("no such file: " + shownPath("/nonexistent/days.csv")), std::string::npos);
   LedgerFolder f;
   const ToolRun folderAsCsv = runTool({"import", f.path().string(), f.path().string()});
   EXPECT_EQ(folderAsCsv.exit, 1);

@@ -213,20 +213,34 @@ TEST_F(ReadSaveDBTest, MoreRecordsThanTheYearHasDays) {
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{kDbError});
 }
 
-TEST_F(ReadSaveDBTest, FarLargerThanAYear) {
-  std::mt19937 rng(5);
-  std::string file = fixture("1998_mar_jan.pelrin");
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (int i = 0; i < 4 << 20; ++i) file += static_cast<char>(byte(rng));
-  putLedger(1998, file);
-  EXPECT_EQ(load(1998, 1), fixtureMonth(1998, 1));
-  DayRecords jan = fixtureMonth(1998, 1);
-  jan[0].Minutes = U"  1";
-  save(1998, 1, jan);
-  const std::string after = ledgerBytes(1998);
-  ASSERT_EQ(after.size(), file.size());
-  EXPECT_EQ(recordAt(after, 32), encodeRecord(jan[0]));
-  EXPECT_EQ(load(1998, 1), jan);
+// Up to the limit a year file is saved with every byte after the year's
+// records kept; beyond it the month still loads, but nothing is saved into a
+// file no year can fill, which is never read whole.
+TEST_F(ReadSaveDBTest, LargerThanAYearFileCanBe) {
+  for (const std::size_t size : {kYearFileLimit, kYearFileLimit + 1, std::size_t{4} << 20}) {
+    SCOPED_TRACE(size);
+    messages.entries.clear();
+    std::mt19937 rng(5);
+    std::string file = fixture("1998_mar_jan.pelrin");
+    std::uniform_int_distribution<int> byte(0, 255);
+    while (file.size() < size) file += static_cast<char>(byte(rng));
+    putLedger(1998, file);
+    EXPECT_EQ(load(1998, 1), fixtureMonth(1998, 1));
+    DayRecords jan = fixtureMonth(1998, 1);
+    jan[0].Minutes = U"  1";
+    save(1998, 1, jan);
+    const std::string after = ledgerBytes(1998);
+    ASSERT_EQ(after.size(), file.size());
+    if (size <= kYearFileLimit) {
+      EXPECT_EQ(recordAt(after, 32), encodeRecord(jan[0]));
+      EXPECT_EQ(after.substr(62 * kRecordBytes), file.substr(62 * kRecordBytes));
+      EXPECT_EQ(load(1998, 1), jan);
+      EXPECT_TRUE(messages.entries.empty());
+    } else {
+      EXPECT_EQ(after, file);
+      EXPECT_EQ(messageTexts(), std::vector<std::u32string>{kDbError});
+    }
+  }
 }
 
 TEST_F(ReadSaveDBTest, RandomBytesNeverBreakLoadOrSave) {

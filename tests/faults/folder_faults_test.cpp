@@ -302,8 +302,7 @@ TEST(SeveralWriters, EveryReportedSaveIsInTheFileAndNoOtherIs) {
             [f, day, minutes, waits] {
               const FolderLock lock(f, waits ? 3000ms : 0ms);
               if (!lock.held()) return 3;
-              removeStaleTemporaryFiles(lock, f);
-              removeStaleTemporaryFiles(lock, f / "REDOZAV");
+              removeStaleSaves(lock, f);
               RecordedMessages messages;
               const bool saved = recordInDiary(f, day, minutes, messages);
               std::this_thread::sleep_for(5ms);  // the diary stays open a while

@@ -31,6 +31,7 @@
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "platform/program.h"
 #include "support/fake_windows.h"
 #include "support/recorded_messages.h"
 #include "support/temp_folder.h"
@@ -257,7 +258,7 @@ class FullDisk : public DiaryFiles, public ::testing::WithParamInterface<rlim_t>
 TEST_P(FullDisk, FailedWritesLeaveTheOldFiles) {
   const rlim_t limit = GetParam();
   const ChildRun run = inChild(messages, [&] {
-    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+    ignoreFileSizeSignal();  // as the programs do: a write beyond the limit then fails with EFBIG
     const rlimit rl{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return 90;
     recordDay5();
@@ -464,47 +465,54 @@ TEST_F(DiaryFiles, KillDuringSavesLeavesOldOrNewMonth) {
   EXPECT_TRUE(writeSetting(folder.path(), "NOWYM", U"199812"));
   const FolderLock lock(folder.path());
   ASSERT_TRUE(lock.held()) << lock.error().text();
-  EXPECT_EQ(removeStaleTemporaryFiles(lock, folder.path()) + removeStaleTemporaryFiles(lock, folder.path() / "REDOZAV"),
-            previousLeft);
+  EXPECT_EQ(removeStaleSaves(lock, folder.path()), previousLeft);
   EXPECT_EQ(leftovers(folder.path()), std::vector<std::string>{});
 }
 
 // A save removes no temporary file: a fresh one may be another writer's in the
-// middle of its save. The folder lock's holder removes those of the writer's
-// pattern, and nothing else; without the lock, nothing goes.
+// middle of its save. The folder lock's holder removes those of the diary's
+// own files (NUVELO.INI's in the folder, YYYY.pelrin's in REDOZAV), and
+// nothing else; without the lock, nothing goes.
 TEST_F(DiaryFiles, OnlyTheLockHolderRemovesTemporaries) {
   const fs::path dir = folder.path() / "REDOZAV";
   struct Sibling {
-    const char* name;
+    fs::path path;
     bool removed;
   };
   const Sibling siblings[] = {
-      {"1998.pelrin.tmp-a1B2c3", true},
-      {"1997.pelrin.tmp-Zz9Yy8", true},
-      {"1998.pelrin.tmp-abc", false},
-      {"1998.pelrin.tmp-ab.c12", false},
-      {"1998.pelrin.tmp-a1B2c3d", false},
-      {"1998.pelrin.bak", false},
-      {".tmp-a1B2c3", false},
+      {dir / "1998.pelrin.tmp-a1B2c3", true},
+      {dir / "1997.pelrin.tmp-Zz9Yy8", true},
+      {folder.path() / "NUVELO.INI.tmp-Q1w2E3", true},
+      {dir / "1998.pelrin.tmp-abc", false},
+      {dir / "1998.pelrin.tmp-ab.c12", false},
+      {dir / "1998.pelrin.tmp-a1B2c3d", false},
+      {dir / "1998.pelrin.bak", false},
+      {dir / ".tmp-a1B2c3", false},
+      // Other programs' files of the same pattern, and the diary's names in the wrong folder.
+      {dir / "thesis.odt.tmp-a1b2c3", false},
+      {folder.path() / "thesis.odt.tmp-a1b2c3", false},
+      {dir / "98.pelrin.tmp-a1b2c3", false},
+      {dir / "NUVELO.INI.tmp-a1b2c3", false},
+      {folder.path() / "1998.pelrin.tmp-a1b2c3", false},
   };
-  for (const Sibling& s : siblings) writeBytes(dir / s.name, "x");
+  for (const Sibling& s : siblings) writeBytes(s.path, "x");
   fs::create_directory(dir / "1998.pelrin.tmp-d1r000");
   fs::create_symlink("1998.pelrin", dir / "1998.pelrin.tmp-l1nk00");
 
   recordDay5();
   EXPECT_FALSE(contains(textsOf(messages), kLedgerError));
   expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());
-  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(dir / s.name)) << s.name << " went in a save";
+  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(s.path)) << s.path << " went in a save";
 
   const FolderLock holder(folder.path());
   ASSERT_TRUE(holder.held()) << holder.error().text();
   const FolderLock other(folder.path());
   ASSERT_EQ(other.state(), FolderLock::State::Busy);
-  EXPECT_EQ(removeStaleTemporaryFiles(other, dir), 0u);
-  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(dir / s.name)) << s.name << " went without the lock";
+  EXPECT_EQ(removeStaleSaves(other, folder.path()), 0u);
+  for (const Sibling& s : siblings) EXPECT_TRUE(fs::exists(s.path)) << s.path << " went without the lock";
 
-  EXPECT_EQ(removeStaleTemporaryFiles(holder, dir), 2u);
-  for (const Sibling& s : siblings) EXPECT_EQ(fs::exists(dir / s.name), !s.removed) << s.name;
+  EXPECT_EQ(removeStaleSaves(holder, folder.path()), 3u);
+  for (const Sibling& s : siblings) EXPECT_EQ(fs::exists(s.path), !s.removed) << s.path;
   EXPECT_TRUE(fs::is_directory(dir / "1998.pelrin.tmp-d1r000"));
   EXPECT_TRUE(fs::is_symlink(dir / "1998.pelrin.tmp-l1nk00"));
   expectDay5Saved(fileBytes(ledger()), march, decemberWithDay5());

@@ -160,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"letters", "[PERN]\r\nNOWYM=abcdef\r\n", U"abcdef"}, BadFile{"empty", "", U""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Up to the limit a settings file is read and written as any; beyond it no
+// key reads (so NOWYM makes it a broken file) and no writer replaces it.
+TEST_F(SettingsFileTest, AFileLargerThanTheLimitIsNeitherReadNorWritten) {
+  const std::string head = "[PERN]\r\nNOWYM=199812\r\n;";
+  for (const std::size_t size : {kSettingsFileLimit, kSettingsFileLimit + 1}) {
+    SCOPED_TRACE(size);
+    const std::string file = head + std::string(size - head.size(), 'x');
+    put(file);
+    const bool fits = size <= kSettingsFileLimit;
+    FileError why;
+    EXPECT_EQ(readSettingsFile(tmp.path(), &why).has_value(), fits);
+    EXPECT_EQ(why.code, fits ? std::error_code() : make_error_code(FileErrc::tooLarge));
+    EXPECT_EQ(readSettings(tmp.path()).personal.month.str(), fits ? U"199812" : U"      ");
+    EXPECT_EQ(writeSetting(tmp.path(), "NOWYM", U"199901"), fits);  // the same length: still within
+    if (fits) {
+      EXPECT_EQ(readSetting(tmp.path(), "NOWYM"), U"199901");
+    } else {
+      EXPECT_FALSE(writeHolidayMode(tmp.path(), HolidayMode::Law));
+      EXPECT_EQ(bytes(), file);
+    }
+  }
+}
+
 TEST_F(SettingsFileTest, FailedWriteReportsFalseAndLeavesWhatWasThere) {
   fs::create_directory(ini());
   EXPECT_FALSE(writeSetting(tmp.path(), "NOWYM", U"199812"));

@@ -75,6 +75,20 @@ TEST(AtomicFileTest, MissingFolderFailsAndSaysWhy) {
   EXPECT_FALSE(fs::exists(tmp.path() / "no"));
 }
 
+TEST(AtomicFileTest, ReadWithinALimitTakesNoByteMore) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "NUVELO.INI";
+  putFile(f, "12345");
+  EXPECT_EQ(readFileWithin(f, 5), "12345");
+  FileError why;
+  EXPECT_EQ(readFileWithin(f, 4, &why), std::nullopt);
+  EXPECT_EQ(why.code, make_error_code(FileErrc::tooLarge));
+  EXPECT_EQ(why.text(), "read " + f.string() + ": larger than a file of its kind can be");
+  EXPECT_EQ(readFileWithin(f, 0, &why), std::nullopt);
+  putFile(f, "");
+  EXPECT_EQ(readFileWithin(f, 0), "");
+}
+
 TEST(AtomicFileTest, EnsureFileExistsCreatesEmptyAndKeepsContent) {
   TempFolder tmp;
   const fs::path f = tmp.path() / "NUVELO.INI";

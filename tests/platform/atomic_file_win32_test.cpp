@@ -32,9 +32,8 @@ std::size_t ourTemporariesIn(const fs::path& dir) {
 }
 
 // Each way a replacement can fail after the old file was there: the old bytes
-// stay, the call says why, and no temporary file of ours is left beside them.
-// (Wine's ReplaceFileW leaves a temporary "rf*.tmp" of its own when the old
-// file cannot be moved; that one is not counted.)
+// stay, the call says why, and nothing is left beside them, neither a
+// temporary file of ours nor the "rf*.tmp" Wine's ReplaceFileW makes.
 struct FailureCase {
   const char* name;
   // Sets up the failure; gives back what undoes it after the call.
@@ -57,6 +56,7 @@ TEST_P(FailedReplaceTest, KeepsTheOldFile) {
   EXPECT_EQ(why.code, std::make_error_code(GetParam().expected)) << why.text();
   EXPECT_EQ(readWholeFile(f), "old");
   EXPECT_EQ(ourTemporariesIn(tmp.path()), 0u);
+  EXPECT_EQ(entriesIn(tmp.path()), 1u);
 }
 
 // Another program has the file open and lets nobody delete or rename it, as
@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedReplaceTest,
                                                        std::errc::device_or_resource_busy},
                                            FailureCase{"readOnly", markReadOnly, std::errc::permission_denied}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Scratch files that were there before a failed replacement are not its own.
+TEST(AtomicFileWin32Test, AFailedReplacementRemovesOnlyWhatItLeft) {
+  TempFolder tmp;
+  const fs::path f = tmp.path() / "1998.pelrin";
+  ASSERT_TRUE(replaceFileAtomically(f, "old"));
+  putFile(tmp.path() / "rf1.tmp", "");
+  putFile(tmp.path() / "rfab.tmp", "someone's");
+  const auto undo = holdOpenWithoutDeleteSharing(f);
+  EXPECT_FALSE(replaceFileAtomically(f, "new"));
+  undo();
+  EXPECT_EQ(entriesIn(tmp.path()), 3u);
+  EXPECT_TRUE(fs::exists(tmp.path() / "rf1.tmp"));
+  EXPECT_EQ(readWholeFile(tmp.path() / "rfab.tmp"), "someone's");
+}
 
 TEST(AtomicFileWin32Test, ReadsAPrefixAndAFileOpenForWriting) {
   TempFolder tmp;
@@ -111,6 +126,21 @@ TEST(AtomicFileWin32Test, PipeIsRefusedWithoutWaiting) {
   ::CloseHandle(server);  // lets a reader stuck on the pipe go
   run.get();
   EXPECT_TRUE(finished) << "waited on the pipe";
+}
+
+// A folder given with forward slashes, as a user may type it, and the files
+// joined to it: every message shows one separator.
+TEST(AtomicFileWin32Test, MessagesShowOneSeparator) {
+  TempFolder tmp;
+  const fs::path folder(tmp.path().generic_string());  // "C:/users/..."
+  const fs::path missing = folder / "REDOZAV" / "1998.pelrin";
+  FileError why;
+  EXPECT_FALSE(readWholeFile(missing, &why).has_value());
+  const std::string text = why.text();
+  EXPECT_EQ(text.find('/'), std::string::npos) << text;
+  EXPECT_NE(text.find("\\REDOZAV\\1998.pelrin"), std::string::npos) << text;
+  EXPECT_EQ(pathText(missing), fs::path(missing).make_preferred().string());
+  EXPECT_EQ(pathText(missing).find('/'), std::string::npos);
 }
 
 // A data folder under a Japanese user name: wide paths all the way.

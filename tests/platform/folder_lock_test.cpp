@@ -26,6 +26,17 @@ using State = FolderLock::State;
 using testing::TempFolder;
 using testing::TestProgramChild;
 
+// What a Busy lock names: the folder itself on POSIX, the lock file on Windows.
+fs::path lockedPath(const fs::path& folder) {
+#ifdef _WIN32
+  return folder / ".nuvelo.lock";
+#else
+  return folder;
+#endif
+}
+
+bool anyName(std::string_view) { return true; }
+
 TEST(FolderLockTest, OneHolderAtATimeInThisProcess) {
   TempFolder tmp;
   std::optional<FolderLock> first(std::in_place, tmp.path());
@@ -35,9 +46,9 @@ TEST(FolderLockTest, OneHolderAtATimeInThisProcess) {
   const FolderLock second(tmp.path());
   EXPECT_EQ(second.state(), State::Busy);
   EXPECT_EQ(second.error().code, make_error_code(FileErrc::heldByAnother));
-  EXPECT_EQ(second.error().path, tmp.path() / ".nuvelo.lock");
+  EXPECT_EQ(second.error().path, lockedPath(tmp.path()));
   EXPECT_EQ(FolderLock(tmp.path(), 100ms).state(), State::Busy);  // waited, still held
-  EXPECT_EQ(removeStaleTemporaryFiles(second, tmp.path()), 0u);
+  EXPECT_EQ(removeStaleTemporaryFiles(second, tmp.path(), anyName), 0u);
 
   // A move hands the lock over; only the end of its last holder frees it.
   FolderLock moved = std::move(*first);
@@ -46,6 +57,25 @@ TEST(FolderLockTest, OneHolderAtATimeInThisProcess) {
   EXPECT_EQ(FolderLock(tmp.path()).state(), State::Busy);
   moved = FolderLock(tmp.path() / "elsewhere");  // frees this folder's lock
   EXPECT_EQ(FolderLock(tmp.path()).state(), State::Held);
+}
+
+// Whatever is done to the lock file while it is held, the folder stays held:
+// Windows refuses to delete or rename it, POSIX locks the folder itself.
+TEST(FolderLockTest, NothingDoneToTheLockFileFreesTheFolder) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / ".nuvelo.lock";
+  const FolderLock lock(tmp.path());
+  ASSERT_TRUE(lock.held()) << lock.error().text();
+  std::error_code renamed, removed;
+  fs::rename(file, tmp.path() / "moved", renamed);
+  fs::remove(file, removed);
+#ifdef _WIN32
+  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(fs::is_regular_file(file));
+#endif
+  if (!fs::exists(file)) testing::putFile(file, "");  // a lock file of another's making
+  EXPECT_EQ(FolderLock(tmp.path()).state(), State::Busy);
 }
 
 // A wait of up to 30 s for `folder` ends with the lock once `letGo`, run
@@ -67,14 +97,6 @@ TEST(FolderLockTest, WaitingGetsTheLockWhenTheHolderInThisProcessLetsGo) {
   expectTheWaitEndsHeld(tmp.path(), [&] { holder.reset(); });
 }
 
-// A folder in the lock file's place: the Win32 side names it no regular file,
-// POSIX's open a folder.
-#ifdef _WIN32
-const std::error_code kFolderInTheWay = make_error_code(FileErrc::notRegularFile);
-#else
-const std::error_code kFolderInTheWay = std::make_error_code(std::errc::is_a_directory);
-#endif
-
 struct NoLockCase {
   const char* name;
   std::function<fs::path(const fs::path& tmp)> folder;  // makes the diary's folder
@@ -93,31 +115,43 @@ TEST_P(NoLockTest, NoLockWhereNoFileCanBe) {
   EXPECT_FALSE(fs::is_regular_file(folder / ".nuvelo.lock"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, NoLockTest,
-                         ::testing::Values(NoLockCase{"missing", [](const fs::path& tmp) { return tmp / "missing"; },
-                                                      std::make_error_code(std::errc::no_such_file_or_directory)},
-                                           NoLockCase{"folderInTheWay",
-                                                      [](const fs::path& tmp) {
-                                                        fs::create_directory(tmp / ".nuvelo.lock");
-                                                        return tmp;
-                                                      },
-                                                      kFolderInTheWay}),
+const NoLockCase kNoLockCases[] = {
+    {"missing", [](const fs::path& tmp) { return tmp / "missing"; },
+     std::make_error_code(std::errc::no_such_file_or_directory)},
+#ifdef _WIN32
+    // A folder in the lock file's place leaves no lock where the lock file is
+    // the lock (POSIX locks the folder itself: folder_lock_posix_test).
+    {"folderInTheWay",
+     [](const fs::path& tmp) {
+       fs::create_directory(tmp / ".nuvelo.lock");
+       return tmp;
+     },
+     make_error_code(FileErrc::notRegularFile)},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, NoLockTest, ::testing::ValuesIn(kNoLockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Only in its own folder, and only the temporaries of the files it names.
 TEST(FolderLockTest, HolderRemovesTemporariesOnlyInItsOwnFolder) {
   TempFolder tmp;
   const fs::path mine = tmp.path() / "mine", other = tmp.path() / "other";
   fs::create_directories(mine / "REDOZAV");
   fs::create_directories(other);
-  for (const fs::path& d : {mine, mine / "REDOZAV", other}) ASSERT_TRUE(replaceFileAtomically(d / "a.tmp-a1B2c3", "x"));
+  for (const fs::path& d : {mine, mine / "REDOZAV", other})
+    for (const char* name : {"a.tmp-a1B2c3", "b.tmp-a1B2c3"}) ASSERT_TRUE(replaceFileAtomically(d / name, "x"));
+  const auto onlyA = [](std::string_view name) { return name == "a"; };
   const FolderLock lock(mine);
   ASSERT_TRUE(lock.held());
-  EXPECT_EQ(removeStaleTemporaryFiles(lock, other), 0u);
-  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV" / ".." / ".." / "other"), 0u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, other, onlyA), 0u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV" / ".." / ".." / "other", onlyA), 0u);
   EXPECT_TRUE(fs::exists(other / "a.tmp-a1B2c3"));
-  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV"), 1u);
-  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine), 1u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine / "REDOZAV", onlyA), 1u);
+  EXPECT_EQ(removeStaleTemporaryFiles(lock, mine, onlyA), 1u);
   EXPECT_FALSE(fs::exists(mine / "a.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(mine / "b.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(mine / "REDOZAV" / "b.tmp-a1B2c3"));
 }
 
 // Across processes. The other process is this test program again, running only

@@ -143,31 +143,32 @@ TEST(LedgerHistoryTest, AgreesWithTheMonthLoadOnEveryDay) {
   }
 }
 
-TEST(LedgerHistoryTest, AFileThatCannotBeReadIsAFailureNamingIt) {
+// A year file that is there but cannot be read spoils its own year only: the
+// year counts as empty and is named with why, the other years are read.
+TEST(LedgerHistoryTest, AFileThatCannotBeReadSpoilsOnlyItsYear) {
   HistoryFolder folder;
+  folder.record({{"1998-12-05", U" 30"}, {"2000-01-01", U" 20"}});
   fs::create_directory(folder.yearFile(1999));  // a folder where the year file belongs
-  try {
-    loadLedgerHistory(folder.app());
-    FAIL() << "no failure";
-  } catch (const LedgerReadError& e) {
-    EXPECT_NE(std::string(e.what()).find(folder.yearFile(1999).string()), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
-  }
+  const LedgerHistory h = loadLedgerHistory(folder.app());
+  EXPECT_EQ(h.minutes(day("1998-12-05")), 30);
+  EXPECT_EQ(h.minutes(day("2000-01-01")), 20);
+  ASSERT_EQ(h.unreadableYears().size(), 1u);
+  const std::string& why = h.unreadableYears().at(1999);
+  EXPECT_NE(why.find(folder.yearFile(1999).string()), std::string::npos) << why;
+  EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
 }
 
-TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsAFailureWithTheReason) {
+TEST(LedgerHistoryTest, AFileWithoutReadPermissionIsNamedWithTheReason) {
   if (!permissionBitsApply())
     GTEST_SKIP() << "taking the read bits off does not stop this process here (root, or Windows)";
   HistoryFolder folder;
   folder.record({{"2010-01-01", U" 10"}});
   fs::permissions(folder.yearFile(2010), fs::perms::none);
-  try {
-    loadLedgerHistory(folder.app());
-    FAIL() << "no failure";
-  } catch (const LedgerReadError& e) {
-    EXPECT_NE(std::string(e.what()).find(folder.yearFile(2010).string()), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
-  }
+  const LedgerHistory h = loadLedgerHistory(folder.app());
+  ASSERT_EQ(h.unreadableYears().count(2010), 1u);
+  const std::string& why = h.unreadableYears().at(2010);
+  EXPECT_NE(why.find(folder.yearFile(2010).string()), std::string::npos) << why;
+  EXPECT_NE(why.find("Permission denied"), std::string::npos) << why;
 }
 
 // After a save has rewritten one year: that year as its file now stands, the
@@ -185,7 +186,8 @@ TEST(LedgerHistoryTest, ReloadingAYearReadsThatFileAlone) {
   EXPECT_EQ(h.minutes(day("2024-03-09")), 0);
   EXPECT_EQ(h.minutes(day("2024-03-10")), 15);
   EXPECT_EQ(h.minutes(day("2023-12-31")), 10);
-  EXPECT_THROW(loadLedgerHistory(folder.app()), LedgerReadError);  // the broken file is there to be met
+  EXPECT_TRUE(h.unreadableYears().empty());
+  EXPECT_EQ(loadLedgerHistory(folder.app()).unreadableYears().count(2023), 1u);  // the broken file is there to be met
 
   fs::remove(folder.yearFile(2024));
   reloadLedgerYear(h, folder.app(), 2024);
@@ -193,14 +195,23 @@ TEST(LedgerHistoryTest, ReloadingAYearReadsThatFileAlone) {
   EXPECT_EQ(h.note(day("2024-03-10")), U"");
 }
 
-TEST(LedgerHistoryTest, AYearThatCannotBeReloadedLeavesTheHistoryAsItWas) {
+// A year that cannot be read again keeps what was read of it and is named
+// until a later read succeeds.
+TEST(LedgerHistoryTest, AYearThatCannotBeReloadedKeepsWhatWasReadAndIsNamed) {
   HistoryFolder folder;
   folder.record({{"2024-03-10", U" 15"}});
   LedgerHistory h = loadLedgerHistory(folder.app());
   fs::remove(folder.yearFile(2024));
   fs::create_directory(folder.yearFile(2024));
-  EXPECT_THROW(reloadLedgerYear(h, folder.app(), 2024), LedgerReadError);
+  reloadLedgerYear(h, folder.app(), 2024);
   EXPECT_EQ(h.minutes(day("2024-03-10")), 15);
+  EXPECT_EQ(h.unreadableYears().count(2024), 1u);
+
+  fs::remove(folder.yearFile(2024));
+  folder.record({{"2024-03-11", U" 20"}});
+  reloadLedgerYear(h, folder.app(), 2024);
+  EXPECT_TRUE(h.unreadableYears().empty());
+  EXPECT_EQ(h.minutes(day("2024-03-11")), 20);
 }
 
 TEST(LedgerHistoryTest, DaysOutsideTheYearsHoldNothing) {

@@ -419,11 +419,16 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(figure(w, Figure::YearMinutes), QStringLiteral("270分"));
     QCOMPARE(w->chart()->toolTipOf(*Date::fromYmd(2024, 3, 10)), QStringLiteral("2024/03/10(日)\n15分 750遍"));
 
-    // A window that reads every year does meet the broken file.
+    // A window that reads every year does meet the broken file, names its
+    // year and counts every other one.
     ProgressWindow fresh(f.diary);
     auto* freshStatus = nuvelo::testing::child<QLabel>(&fresh, "lblStatus");
     QVERIFY(!freshStatus->isHidden());
+    QVERIFY2(freshStatus->text().startsWith(QStringLiteral("2023年の記録を読めません")),
+             qPrintable(freshStatus->text()));
     QVERIFY2(freshStatus->text().contains(QStringLiteral("2023.pelrin")), qPrintable(freshStatus->text()));
+    QCOMPARE(figure(&fresh, Figure::TotalMinutes), QStringLiteral("270分"));
+    QCOMPARE(figure(&fresh, Figure::YearMinutes), QStringLiteral("270分"));
   }
 
   // A hand-edited rate far beyond the dialog's: the window opens, draws and

@@ -55,9 +55,11 @@ class StartGate {
 class ChildProcess {
  public:
   // Starts `program` with `args`; stdin is /dev/null. When `gate` is given,
-  // the child first waits until it opens.
+  // the child first waits until it opens. `beforeExec`, when given, runs in
+  // the child once its output goes to the files (to change folder, user or
+  // limits); it ends the child with its own status when it cannot.
   ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& outDir,
-               const StartGate* gate = nullptr) {
+               const StartGate* gate = nullptr, const std::function<void()>& beforeExec = {}) {
     static int counter = 0;
     outPath_ = outDir / ("child-" + std::to_string(::getpid()) + "-" + std::to_string(counter) + ".out");
     errPath_ = outDir / ("child-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
@@ -72,6 +74,7 @@ class ChildProcess {
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(err, 2);
+      if (beforeExec) beforeExec();
       std::vector<char*> raw;
       for (std::string& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);
@@ -99,31 +102,37 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() {
-    if (pid_ > 0 && !reaped_) {
+    if (pid_ > 0 && !ended_) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
   }
 
   pid_t pid() const { return pid_; }
+  // Whether it has not ended yet.
+  bool running() const {
+    if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+  }
+  // What it has written to stderr so far.
+  std::string errorsSoFar() const { return readAll(errPath_); }
 
   // Waits for the end, killing the child once `bound` has passed.
   ProcessRun finish(std::chrono::milliseconds bound) {
     ProcessRun run;
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    int status = 0;
-    for (;;) {
-      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) break;
+    while (running()) {
       if (std::chrono::steady_clock::now() >= deadline) {
         ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
+        ::waitpid(pid_, &status_, 0);
+        ended_ = true;
         run.timedOut = true;
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     reaped_ = true;
+    const int status = status_;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.out = readAll(outPath_);
     run.err = readAll(errPath_);
@@ -143,15 +152,18 @@ class ChildProcess {
   }
 
   pid_t pid_ = -1;
-  bool reaped_ = false;
+  bool reaped_ = false;  // finished: its output read
+  mutable bool ended_ = false;
+  mutable int status_ = 0;
   std::filesystem::path outPath_, errPath_;
 };
 
-// Runs a program to its end within `bound`.
+// Runs a program to its end within `bound`; `beforeExec` as for ChildProcess.
 inline ProcessRun runBounded(const std::string& program, const std::vector<std::string>& args,
                              const std::filesystem::path& outDir,
-                             std::chrono::milliseconds bound = std::chrono::seconds(5)) {
-  return ChildProcess(program, args, outDir).finish(bound);
+                             std::chrono::milliseconds bound = std::chrono::seconds(5),
+                             const std::function<void()>& beforeExec = {}) {
+  return ChildProcess(program, args, outDir, nullptr, beforeExec).finish(bound);
 }
 
 }  // namespace nuvelo::testing
