@@ -72,7 +72,23 @@ State tryLockFolder(const std::filesystem::path& folder, FolderLock::Handles& ha
     error = {"open", folder, lastError()};
     return State::Unavailable;
   }
-  if (const State state = lockDescriptor(dir, folder, error); state != State::Held) return state;
+  if (::flock(dir, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      error = {"lock", folder, FileErrc::heldByAnother};
+      ::close(dir);
+      return State::Busy;
+    }
+    // Some file systems (NFS among them) lock only what is open for writing:
+    // there the lock file guards alone, as it must be had to write anyway.
+    const FileError folderError{"lock", folder, lastError()};
+    int file = -1;
+    const State state = lockTheFile(dir, folder, file, error);
+    ::close(dir);
+    if (state == State::Unavailable) error = folderError;
+    if (state != State::Held) return state;
+    handles = {file, FolderLock::kNoHandle};
+    return State::Held;
+  }
   // Where the lock file cannot be had (a read-only folder, something else in
   // its place), the folder's lock guards alone; one held by an earlier build
   // is another writer.
