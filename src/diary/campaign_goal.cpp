@@ -1,5 +1,6 @@
 #include "diary/campaign_goal.h"
 
+#include "diary/backups.h"
 #include "progress/goal_settings.h"
 #include "report/failure.h"
 
@@ -17,6 +18,7 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
   }
   const GoalReading read = readGoal(target, from, until);
   guarded(diary.messages, kGoalWriteFailure, [&] {
+    backupBeforeSave(diary);
     if (!writeGoal(diary.state.folder, *read.goal))
       throw Failure(settingsPath(diary.state.folder).string() + ": the goal could not be written");
   });
@@ -25,6 +27,7 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
 
 void clearGoal(Diary& diary) {
   guarded(diary.messages, kGoalWriteFailure, [&] {
+    backupBeforeSave(diary);
     if (!clearGoal(diary.state.folder))
       throw Failure(settingsPath(diary.state.folder).string() + ": the goal could not be cleared");
   });

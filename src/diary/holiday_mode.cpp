@@ -1,5 +1,6 @@
 #include "diary/holiday_mode.h"
 
+#include "diary/backups.h"
 #include "ledger/settings_file.h"
 #include "report/failure.h"
 
@@ -9,6 +10,7 @@ void setHolidayMode(Diary& diary, HolidayMode mode) {
   guarded(diary.messages, U"祝日表示ｴﾗｰ mnuHolidaysByLaw", [&] {
     // Memory follows the file only once the file holds the new mode, so the
     // next start shows what the page shows now.
+    backupBeforeSave(diary);
     if (!writeHolidayMode(diary.state.folder, mode))
       throw Failure(settingsPath(diary.state.folder).string() + ": cannot write HOLIDAYS: " + systemErrorText());
     diary.state.options.holidays = mode;

@@ -1,6 +1,7 @@
 #include "diary/settings_form.h"
 
 #include "calendar/calendar_math.h"
+#include "diary/backups.h"
 #include "ledger/settings_file.h"
 #include "report/failure.h"
 #include "text/field.h"
@@ -86,6 +87,7 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
 
   // Rhythm and CurrentYearMonth take the new values only once the file holds
   // them, so a failed write leaves memory and file agreeing on the old ones.
+  backupBeforeSave(diary_);
   if (!writePersonalSettings(s.folder, values))
     throw Failure(settingsPath(s.folder).string() + ": cannot write: " + systemErrorText());
   s.rate = values.perHour();

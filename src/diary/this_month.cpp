@@ -1,5 +1,6 @@
 // This month: 今月 and Home, today's line, and opening at this month.
 
+#include "diary/backups.h"
 #include "diary/diary.h"
 #include "report/failure.h"
 
@@ -22,6 +23,7 @@ void markToday(Diary& diary) {
 // Its messages carry the name Menumenu, as the menu's other items.
 void chooseStartMonth(Diary& diary, StartMonth start) {
   guarded(diary.messages, U"ﾒﾆｭｰｴﾗｰ Menumenu", [&] {
+    backupBeforeSave(diary);
     if (!writeStartMonth(diary.state.folder, start))
       throw Failure("START not written into " + settingsPath(diary.state.folder).string());
     diary.state.options.start = start;

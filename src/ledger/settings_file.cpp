@@ -19,6 +19,7 @@ constexpr char kMonth[] = "NOWYM";
 constexpr char kOptions[] = "NUVELO";
 constexpr char kHolidays[] = "HOLIDAYS";
 constexpr char kStart[] = "START";
+constexpr char kBackupTo[] = "BACKUPTO";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -69,6 +70,7 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
   DiaryOptions o;
   if (doc.value(kOptions, kHolidays) == U"LAW") o.holidays = HolidayMode::Law;
   if (doc.value(kOptions, kStart) == U"TODAY") o.start = StartMonth::Today;
+  o.backupFolder = doc.value(kOptions, kBackupTo);
   return o;
 }
 
@@ -124,6 +126,10 @@ bool writeHolidayMode(const fs::path& appFolder, HolidayMode mode) {
 bool writeStartMonth(const fs::path& appFolder, StartMonth start) {
   return writeInto(appFolder, kOptions, {{kStart, start == StartMonth::Today ? U"TODAY" : U"SETTING"}},
                    MissingFile::Refuse);
+}
+
+bool writeBackupFolder(const fs::path& appFolder, std::u32string_view folder) {
+  return writeInto(appFolder, kOptions, {{kBackupTo, folder}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

@@ -45,6 +45,7 @@ enum class StartMonth { Setting, Today };  // START=SETTING / TODAY
 struct DiaryOptions {
   HolidayMode holidays = HolidayMode::Table;
   StartMonth start = StartMonth::Setting;
+  std::u32string backupFolder;  // BACKUPTO: a second folder for the backup generations; empty for none
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -80,6 +81,8 @@ bool writePersonalSettings(const std::filesystem::path& appFolder, const Persona
 // first run. [NUVELO] one key at a time, as the menu changes them.
 bool writeHolidayMode(const std::filesystem::path& appFolder, HolidayMode mode);
 bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
+// Empty keeps the key with an empty value: no second folder.
+bool writeBackupFolder(const std::filesystem::path& appFolder, std::u32string_view folder);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 
