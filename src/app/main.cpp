@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   if (const auto status = nuvelo::ui::exitStatusOf(single, messages)) return *status;
   nuvelo::ui::QtWindows windows;
   nuvelo::Diary diary(messages, windows);
+  // Generations before each day's first save, and restores under the lock held above.
+  diary.backups.switchOn(&single.lock());
   auto window = nuvelo::ui::startUp(diary, &windows, &messages);
   if (!window) return 0;
   single.setWindow(window.get());

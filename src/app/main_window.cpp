@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/timer_window.h"
+#include "backup_window/backup_window.h"
 #include "diary/holiday_mode.h"
 #include "diary/month_page.h"
 #include "progress_window/progress_window.h"
@@ -165,6 +166,11 @@ void FrmMain::buildMenus() {
   startAtThisMonth_->setCheckable(true);
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
     forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
+  });
+  // Modal: the page and 記録の推移 follow a restore once it closes.
+  connect(addNamed("mnuBackup", "バックアップ(&B)…"), &QAction::triggered, this, [this] {
+    if (openBackupWindow(diary_, this) && progress_) progress_->refresh();
+    render();
   });
   addItem(MenuItem::Settings, "設定(&S)");
   addItem(MenuItem::Quit, "終了(&X)");

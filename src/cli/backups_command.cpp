@@ -85,7 +85,8 @@ namespace {
 int backupsCommand(CommandLine& line, const Streams& streams) {
   BackupsFormat format = BackupsFormat::Text;
   line.oneOfTwo("--format", {"text", BackupsFormat::Text}, {"json", BackupsFormat::Json}, format);
-  return runBackups(folderArgument(line.parse(), 0), format, streams.out, streams.err);
+  const fs::path folder = folderArgument(line.parse(), 0);
+  return runBackups(folder, format, streams.out, streams.err);
 }
 
 }  // namespace
