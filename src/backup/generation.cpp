@@ -42,8 +42,9 @@ std::optional<int> number(std::string_view text, std::size_t width) {
 
 // "2", "3" ...: a sequence, never "1" or "02", which no writer makes.
 std::optional<int> sequenceOf(std::string_view text) {
-  if (text.empty() || text.size() > 4 || text[0] < '2' || text[0] > '9') return std::nullopt;
-  return number(text, text.size());
+  if (text.empty() || text.size() > 4 || text[0] == '0') return std::nullopt;
+  const std::optional<int> n = number(text, text.size());
+  return n && *n >= 2 ? n : std::nullopt;
 }
 
 bool isRegularFile(const fs::path& p) {

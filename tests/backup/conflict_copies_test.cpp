@@ -49,6 +49,11 @@ const CopyCase kCopies[] = {
     {"Nuvelo-2026-12-20-0815.zip", nullptr},
 };
 
+// Test names in ASCII: what is beyond it shows as '_'.
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  for (const char* p = c.name; *p; ++p) *os << (static_cast<unsigned char>(*p) < 0x80 ? *p : '_');
+}
+
 class ConflictCopyName : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(ConflictCopyName, IsKnownByItsToolsForm) {

@@ -28,6 +28,11 @@ const NameCase kNames[] = {
     {"Nuvelo-2026-12-20-0815-統合前.zip", {at(2026, 12, 20, 8, 15), GenerationKind::BeforeMerge, 1}},
 };
 
+// Test names in ASCII: what is beyond it shows as '_'.
+void PrintTo(const NameCase& c, std::ostream* os) {
+  for (const char* p = c.file; *p; ++p) *os << (static_cast<unsigned char>(*p) < 0x80 ? *p : '_');
+}
+
 class GenerationNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(GenerationNameTest, IsWrittenAndReadBack) {
