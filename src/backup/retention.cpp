@@ -19,6 +19,7 @@ std::vector<std::size_t> firstOfEach(const std::vector<GenerationName>& names,
     if (!fresh && madeBefore(names[i], names[it->second])) it->second = i;
   }
   std::vector<std::size_t> out;
+  out.reserve(first.size());
   for (const auto& [key, index] : first) out.push_back(index);
   return out;
 }
@@ -50,6 +51,7 @@ std::vector<std::size_t> generationsToDrop(const std::vector<GenerationName>& na
 std::size_t pruneGenerations(const std::filesystem::path& folder) {
   const std::vector<GenerationFile> files = listGenerations(folder);
   std::vector<GenerationName> names;
+  names.reserve(files.size());
   for (const GenerationFile& f : files) names.push_back(f.name);
   std::size_t removed = 0;
   for (std::size_t i : generationsToDrop(names)) {
