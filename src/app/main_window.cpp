@@ -167,9 +167,14 @@ void FrmMain::buildMenus() {
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
     forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
   });
-  // Modal: the page and 記録の推移 follow a restore once it closes.
+  // Modal; a restore may have changed every year, so an open 記録の推移 is opened afresh.
   connect(addNamed("mnuBackup", "バックアップ(&B)…"), &QAction::triggered, this, [this] {
-    if (openBackupWindow(diary_, this) && progress_) progress_->refresh();
+    if (openBackupWindow(diary_, this) && progress_) {
+      ProgressWindow* stale = progress_;
+      progress_ = nullptr;
+      stale->close();
+      openProgress();
+    }
     render();
   });
   addItem(MenuItem::Settings, "設定(&S)");

@@ -13,7 +13,7 @@
 
 namespace nuvelo {
 
-inline constexpr char32_t kBackupWarning[] = U"バックアップを作れませんでした。記録の保存はこのまま続けます。";
+inline constexpr char32_t kBackupWarning[] = U"バックアップを作れませんでした。保存はこのまま続けます。";
 inline constexpr char32_t kBackupNowFailure[] = U"バックアップを保存できませんでした";
 inline constexpr char32_t kRestoreFailure[] = U"復元できませんでした";
 inline constexpr char32_t kRestoreWithoutLock[] = U"記帳フォルダをロックできないため、復元できません。";

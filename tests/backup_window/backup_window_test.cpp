@@ -14,6 +14,7 @@
 #include "ledger/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "progress_window/progress_window.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/settings_fixture.h"
@@ -195,6 +196,34 @@ class BackupWindowTest : public QObject {
     QVERIFY(answer.found());
     QVERIFY(!answer.watchdogFired);
     QCOMPARE(rows, 0);
+  }
+
+  void aRestoreFromTheMenuShowsTheRestoredRecordsEverywhere() {
+    Fixture f;
+    const std::string kept = f.year();
+    f.generation(GenerationKind::Automatic, at(19, 7, 5));
+    nuvelo::replaceFileAtomically(nuvelo::ledgerFilePath(f.tmp.path(), "1998"), december(U"45"));
+    QVERIFY(f.start());
+    nuvelo::ui::FrmMain main(f.diary);
+    main.show();
+    main.openProgress();
+    const QPointer<nuvelo::ui::ProgressWindow> before = main.progressWindow();
+    QVERIFY(before);
+    auto boxes = ModalAnswer::everyMessageBox([](QMessageBox* box) {
+      if (auto* yes = box->findChild<QPushButton*>(QStringLiteral("answer0"))) yes->click();
+    });
+    ModalAnswer window(QStringLiteral("frmBackup"), [](QWidget* w) {
+      QTest::mouseClick(nuvelo::testing::child<QPushButton>(w, "cmdRestore"), Qt::LeftButton);
+      qobject_cast<QDialog*>(w)->accept();
+    });
+    main.findChild<QAction*>(QStringLiteral("mnuBackup"))->trigger();
+    QVERIFY(window.found());
+    QCOMPARE(f.year(), kept);
+    QCOMPARE(f.diary.page.day(5).minutes, std::u32string(U"120"));
+    // 記録の推移 reads every year again: a new window in place of the old one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(before.isNull());
+    QVERIFY(main.progressWindow() && main.progressWindow()->isVisible());
   }
 };
 
