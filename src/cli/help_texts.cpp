@@ -3,8 +3,8 @@
 namespace nuvelo::ledger_tool {
 
 const char kMainHelp[] =
-    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込み・集計します\n"
-    "nuvelo-ledger — checks, exports and imports the ledger files of Nuvelo, and sums them up\n"
+    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込み・集計・バックアップします\n"
+    "nuvelo-ledger — checks, exports and imports the ledger files of Nuvelo, sums them up and backs them up\n"
     "\n"
     "使い方 / Usage:\n"
     "  nuvelo-ledger check [FOLDER]\n"
@@ -26,14 +26,16 @@ const char kCheckHelp[] =
     "NUVELO.INI と REDOZAV/*.pelrin を読み、日記が黙って読み違えるものを一件一行で報告します:\n"
     "37 の倍数でない長さ、01～12 でない月、同じ月の二つ目のブロック、月の日数より短いブロック、\n"
     "年の日数より多いレコード、Shift_JIS でないバイト、右寄せの数字でも空白でもない分、\n"
-    "数値として読めない NOWYM、月が 01～12 でない NOWYM、目標の検査を通らない [GOAL]。\n"
+    "数値として読めない NOWYM、月が 01～12 でない NOWYM、目標の検査を通らない [GOAL]、\n"
+    "同期ツールが年の台帳や NUVELO.INI の横に残した競合コピー（merge で統合できます）。\n"
     "\n"
     "Reads NUVELO.INI and REDOZAV/*.pelrin and reports, one line each, what the diary would\n"
     "silently mis-read: a length that is not a multiple of 37, a month field not 01-12, a second\n"
     "block of a month, a block shorter than its month, more records than the year has days,\n"
     "bytes that are not Shift_JIS, minutes that are not right-aligned digits or blank, a NOWYM\n"
-    "that does not read as a number, a NOWYM whose month is not 01-12 and a [GOAL] whose values\n"
-    "fail the goal's checks.\n"
+    "that does not read as a number, a NOWYM whose month is not 01-12, a [GOAL] whose values\n"
+    "fail the goal's checks, and the conflicting copies a sync tool left beside a year file or\n"
+    "NUVELO.INI (merge folds one into its year).\n"
     "\n"
     "終了コード / Exit status: 0 問題なし / healthy, 1 問題あり / something found, 2 使い方の誤り / usage error\n";
 
