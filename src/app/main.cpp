@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   // Without the lock another writer could go unseen: the diary shows, but writes nothing.
   if (single->claim() == nuvelo::ui::SingleDiary::Claim::WithoutLock)
     openReadOnly(diary, single->lock().error().text());
+  // Generations before each day's first save, and restores under the lock held above.
+  diary.backups.switchOn(&single->lock());
   auto window = nuvelo::ui::startUp(diary, &windows, &messages);
   if (!window) {
     single.reset();  // the lock first, so that its file may go too

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/timer_window.h"
+#include "backup_window/backup_window.h"
 #include "calendar/calendar_math.h"
 #include "diary/holiday_mode.h"
 #include "diary/month_page.h"
@@ -166,6 +167,16 @@ void FrmMain::buildMenus() {
   startAtThisMonth_->setCheckable(true);
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
     forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
+  });
+  // Modal; a restore may have changed every year, so an open 記録の推移 is opened afresh.
+  connect(addNamed("mnuBackup", "バックアップ(&B)…"), &QAction::triggered, this, [this] {
+    if (openBackupWindow(diary_, this) && progress_) {
+      ProgressWindow* stale = progress_;
+      progress_ = nullptr;
+      stale->close();
+      openProgress();
+    }
+    render();
   });
   addItem(MenuItem::Settings, "設定(&S)");
   addItem(MenuItem::Quit, "終了(&X)");

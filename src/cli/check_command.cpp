@@ -4,6 +4,7 @@
 #include <array>
 #include <ostream>
 
+#include "backup/conflict_copies.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_month.h"
 #include "cli/cli11_adapter.h"
@@ -65,6 +66,13 @@ struct Run {
   std::size_t start = 0;  // 0-based record
   std::size_t length = 0;
 };
+
+Finding conflictCopyFinding(const ConflictCopy& copy) {
+  return {copy.shown, 0,
+          cat("a conflicting copy that ", syncToolName(copy.tool), " left beside ", copy.original,
+              "; the diary reads none of it", copy.year ? ": nuvelo-ledger merge folds it into its year" : "",
+              " — 同期ツールが残した競合コピーです")};
+}
 
 }  // namespace
 
@@ -237,12 +245,21 @@ std::vector<Finding> checkFolder(const fs::path& folder) {
       for (Finding& f : checkGoal(kept.goal)) out.push_back(std::move(f));
     }
   }
+  const std::vector<ConflictCopy> copies = findConflictCopies(folder);
+  for (const ConflictCopy& copy : copies)
+    if (!copy.year) out.push_back(conflictCopyFinding(copy));
   std::vector<LedgerFile> files;
   if (!listLedgerFiles(folder, files)) {
     out.push_back({kLedgerFolder, 0, "the folder cannot be listed — フォルダの中を読めません"});
     return out;
   }
   for (const LedgerFile& lf : files) {
+    const auto copy =
+        std::find_if(copies.begin(), copies.end(), [&](const ConflictCopy& c) { return c.path == lf.path; });
+    if (copy != copies.end()) {
+      out.push_back(conflictCopyFinding(*copy));
+      continue;
+    }
     const auto bytes = yearFileToCheck(lf, out);
     if (!bytes) {
       out.push_back({ledgerDisplayName(lf.name), 0, "cannot be read — 読み込めません"});
@@ -250,6 +267,9 @@ std::vector<Finding> checkFolder(const fs::path& folder) {
     }
     for (Finding& f : checkLedgerBytes(*bytes, lf.name, yearOfFileName(lf.name))) out.push_back(std::move(f));
   }
+  // Copies named with their mark after the extension are no *.pelrin.
+  for (const ConflictCopy& copy : copies)
+    if (copy.year && copy.path.extension() != kLedgerExtension) out.push_back(conflictCopyFinding(copy));
   return out;
 }
 

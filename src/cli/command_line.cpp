@@ -2,11 +2,15 @@
 
 #include <sstream>
 
+#include "cli/backup_command.h"
+#include "cli/backups_command.h"
 #include "cli/check_command.h"
 #include "cli/cli11_adapter.h"
 #include "cli/export_command.h"
 #include "cli/help_texts.h"
 #include "cli/import_command.h"
+#include "cli/merge_command.h"
+#include "cli/restore_command.h"
 #include "cli/stats_command.h"
 
 namespace nuvelo::ledger_tool {
@@ -17,7 +21,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ToolApp tool(kMainHelp, {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand()});
+  const ToolApp tool(kMainHelp, {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand(),
+                                 backupSubcommand(), backupsSubcommand(), restoreSubcommand(), mergeSubcommand()});
   return tool.run(args, Streams{in, out, err});
 }
 

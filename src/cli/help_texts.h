@@ -8,5 +8,9 @@ extern const char kCheckHelp[];
 extern const char kExportHelp[];
 extern const char kImportHelp[];
 extern const char kStatsHelp[];
+extern const char kBackupHelp[];
+extern const char kBackupsHelp[];
+extern const char kRestoreHelp[];
+extern const char kMergeHelp[];
 
 }  // namespace nuvelo::ledger_tool

@@ -8,9 +8,11 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "calendar/calendar_math.h"
+#include "cli/backup_support.h"
 #include "cli/cli11_adapter.h"
 #include "cli/csv.h"
 #include "cli/help_texts.h"
@@ -245,9 +247,11 @@ ImportReading readImportPlan(std::string_view csvText) {
   return reading;
 }
 
-WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const ImportPlan& plan, bool dryRun) {
+WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const ImportPlan& plan, bool dryRun,
+                       const std::function<void()>& beforeFirstWrite) {
   if (!lock.held()) throw std::logic_error("import writes only under the folder lock");
   WriteOutcome outcome;
+  bool written = false;
   for (const auto& [year, monthsOfYear] : plan) {
     const std::string yearText = toUtf8(zeroPadded(year, 4));
     const fs::path path = ledgerFilePath(folder, yearText);
@@ -272,6 +276,7 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
     if (!dryRun && merged.bytes != original) {
       std::error_code ec;
       fs::create_directories(ledgerFolder(folder), ec);
+      if (!std::exchange(written, true) && beforeFirstWrite) beforeFirstWrite();
       if (!replaceFileAtomically(path, merged.bytes)) {
         outcome.failures.push_back("書き込めません / cannot write: " + pathText(path));
         refuseYear(monthsOfYear, display + " cannot be written — 書き込めません", outcome.refusals);
@@ -309,7 +314,11 @@ int runImport(std::string_view csvText, std::string_view csvName, const ImportOp
     return kExitFound;
   }
   printLineMessages(out, name, reading);
-  const WriteOutcome written = writePlan(lock, folder, reading.plan, options.dryRun);
+  // The day's generation, as before the diary's first save of a day.
+  BackupKeeper backups;
+  if (!options.dryRun) backups.switchOn(&lock);
+  const WriteOutcome written = writePlan(lock, folder, reading.plan, options.dryRun,
+                                         [&] { reportBackupAttempt(backups.beforeWrite(folder), err); });
   for (const std::string& failure : written.failures) err << kProgram << ": " << failure << '\n';
   for (const LineMessage& r : written.refusals) out << name << ": line " << r.line << ": " << r.text << '\n';
   const std::size_t refused = reading.refusals.size() + written.refusals.size();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -63,7 +64,9 @@ struct WriteOutcome {
 // Merges the plan's months into the folder's year files, each year replaced
 // in one crash-safe step; a dry run works the same out and writes nothing.
 // `lock` must hold the folder (std::logic_error otherwise).
-WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const ImportPlan& plan, bool dryRun);
+// `beforeFirstWrite` runs once, before the first file is replaced.
+WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const ImportPlan& plan, bool dryRun,
+                       const std::function<void()>& beforeFirstWrite = {});
 
 struct ImportOptions {
   fs::path folder = ".";

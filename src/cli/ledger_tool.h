@@ -6,10 +6,14 @@
 // one-liner and tests can run each command in memory; each command has its
 // own header, gathered here.
 
+#include "cli/backup_command.h"
+#include "cli/backups_command.h"
 #include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/csv.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/merge_command.h"
+#include "cli/restore_command.h"
 #include "cli/stats_command.h"
 #include "cli/tool_support.h"

@@ -1,5 +1,6 @@
 #include "diary/campaign_goal.h"
 
+#include "diary/backups.h"
 #include "platform/file_error.h"
 #include "progress/goal_settings.h"
 #include "report/failure.h"
@@ -19,6 +20,7 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
   }
   const GoalReading read = readGoal(target, from, until);
   guarded(diary.messages, kGoalWriteFailure, [&] {
+    backupBeforeSave(diary);
     if (!writeGoal(diary.state.folder, *read.goal))
       throw Failure(pathText(settingsPath(diary.state.folder)) + ": the goal could not be written");
   });
@@ -28,6 +30,7 @@ bool setGoal(Diary& diary, std::u32string_view target, std::u32string_view from,
 void clearGoal(Diary& diary) {
   if (!mayWrite(diary)) return;
   guarded(diary.messages, kGoalWriteFailure, [&] {
+    backupBeforeSave(diary);
     if (!clearGoal(diary.state.folder))
       throw Failure(pathText(settingsPath(diary.state.folder)) + ": the goal could not be cleared");
   });

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "backup/backup_keeper.h"
 #include "calendar/civil_date.h"
 #include "calendar/special_days.h"
 #include "calendar/year_month.h"
@@ -78,6 +79,8 @@ class Diary {
   std::function<Date()> today = localToday;
   // The chanting timer; tests give it their own clock.
   ChantingTimer timer;
+  // The backup generations: off until the program switches them on.
+  BackupKeeper backups;
 
   void closeMainWindow() {
     mainWindowClosed = true;

@@ -1,6 +1,7 @@
 #include "diary/month_store.h"
 
 #include "calendar/calendar_math.h"
+#include "diary/backups.h"
 #include "platform/atomic_file.h"
 #include "platform/file_error.h"
 #include "report/failure.h"
@@ -49,6 +50,7 @@ DayRecords loadMonthFromLedger(Diary& diary) {
 
 std::optional<DayRecords> saveMonthToLedger(Diary& diary) {
   DayRecords records;
+  backupBeforeSave(diary);
   const bool saved = guarded(diary.messages, kLedgerFailure, [&] {
     const DiaryState& s = diary.state;
     const YearMonth& month = shownMonth(s);

@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_math.h"
 #include "calendar/holiday_law.h"
+#include "diary/backups.h"
 #include "diary/diary.h"
 #include "diary/month_store.h"
 #include "ledger/day_rules.h"
@@ -165,6 +166,7 @@ bool startDiary(Diary& diary, std::optional<fs::path> folder) {
       if (findSettings(diary, folder)) buildPage(diary);
     });
   });
+  if (!diary.mainWindowClosed) noticeConflictCopies(diary);
   return !diary.mainWindowClosed;
 }
 

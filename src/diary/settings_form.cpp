@@ -1,6 +1,7 @@
 #include "diary/settings_form.h"
 
 #include "calendar/calendar_math.h"
+#include "diary/backups.h"
 #include "ledger/day_rules.h"
 #include "ledger/settings_file.h"
 #include "platform/file_error.h"
@@ -81,6 +82,7 @@ SettingsStep SettingsForm::checkAndWrite(const SettingsBoxes& boxes) {
 
   // Rhythm and CurrentYearMonth take the new values only once the file holds
   // them, so a failed write leaves memory and file agreeing on the old ones.
+  backupBeforeSave(diary_);
   if (!writePersonalSettings(s.folder, values))
     throw Failure(pathText(settingsPath(s.folder)) + ": cannot write: " + systemErrorText());
   s.rate = values.perHour();

@@ -1,5 +1,6 @@
 // This month: 今月 and Home, today's line, and opening at this month.
 
+#include "diary/backups.h"
 #include "diary/diary.h"
 #include "platform/file_error.h"
 #include "report/failure.h"
@@ -25,6 +26,7 @@ void markToday(Diary& diary) {
 void chooseStartMonth(Diary& diary, StartMonth start) {
   if (!mayWrite(diary)) return;
   guarded(diary.messages, U"ﾒﾆｭｰｴﾗｰ Menumenu", [&] {
+    backupBeforeSave(diary);
     if (!writeStartMonth(diary.state.folder, start))
       throw Failure("START not written into " + pathText(settingsPath(diary.state.folder)));
     diary.state.options.start = start;

@@ -20,6 +20,7 @@ constexpr char kOptions[] = "NUVELO";
 constexpr char kHolidays[] = "HOLIDAYS";
 constexpr char kStart[] = "START";
 constexpr char kTimerLength[] = "TIMER";
+constexpr char kBackupTo[] = "BACKUPTO";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -75,6 +76,7 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
     const auto minutes = static_cast<int>(integerValueOf(length));
     if (minutes >= 1 && minutes <= kLongestTimerLength) o.timerLength = minutes;
   }
+  o.backupFolder = doc.value(kOptions, kBackupTo);
   return o;
 }
 
@@ -139,6 +141,10 @@ bool writeStartMonth(const fs::path& appFolder, StartMonth start) {
 bool writeTimerLength(const fs::path& appFolder, std::optional<int> minutes) {
   const std::u32string value = minutes ? decimalText(*minutes) : std::u32string();
   return writeInto(appFolder, kOptions, {{kTimerLength, value}}, MissingFile::Refuse);
+}
+
+bool writeBackupFolder(const fs::path& appFolder, std::u32string_view folder) {
+  return writeInto(appFolder, kOptions, {{kBackupTo, folder}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

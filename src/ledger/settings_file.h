@@ -57,6 +57,7 @@ struct DiaryOptions {
   // TIMER=minutes, 1 to kLongestTimerLength in half-width digits: the timer's
   // length; none when missing, empty or anything else.
   std::optional<int> timerLength;
+  std::u32string backupFolder;  // BACKUPTO: a second folder for the backup generations; empty for none
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -96,6 +97,8 @@ bool writeHolidayMode(const std::filesystem::path& appFolder, HolidayMode mode);
 bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
 // None keeps the key with an empty value.
 bool writeTimerLength(const std::filesystem::path& appFolder, std::optional<int> minutes);
+// Empty keeps the key with an empty value: no second folder.
+bool writeBackupFolder(const std::filesystem::path& appFolder, std::u32string_view folder);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 

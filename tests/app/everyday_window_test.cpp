@@ -357,12 +357,12 @@ void EverydayWindowTest::menuOrderAndNames() {
     names << a->objectName();
   }
   QCOMPARE(texts, (QStringList{"累計(&R)", "推移(&G)", "今月(&T)", "唱題ﾀｲﾏｰ(&C)", "祝日を法律どおりに表示(&H)",
-                               "起動時は今月を表示(&O)", "設定(&S)", "終了(&X)"}));
+                               "起動時は今月を表示(&O)", "バックアップ(&B)…", "設定(&S)", "終了(&X)"}));
   QCOMPARE(names, (QStringList{"Menumenu(1)", "mnuProgress", "mnuThisMonth", "mnuTimer", "mnuHolidaysByLaw",
-                               "mnuStartAtThisMonth", "Menumenu(2)", "Menumenu(3)"}));
+                               "mnuStartAtThisMonth", "mnuBackup", "Menumenu(2)", "Menumenu(3)"}));
   QAccessibleInterface* m = accessible(menu);
   QVERIFY(m);
-  QCOMPARE(m->childCount(), 8);
+  QCOMPARE(m->childCount(), 9);
   for (int i = 0; i < m->childCount(); ++i) QVERIFY(!m->child(i)->text(QAccessible::Name).isEmpty());
   QVERIFY(m->child(3)->text(QAccessible::Name).startsWith(QStringLiteral("唱題ﾀｲﾏｰ")));
   QVERIFY(m->child(5)->state().checkable);

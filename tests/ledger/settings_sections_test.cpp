@@ -37,7 +37,7 @@ TEST(SettingsRead, EverySectionFromOneFile) {
   EXPECT_EQ(s.personal.birth.str(), U"2001/01/01");
   EXPECT_EQ(s.personal.perHour(), 2400);
   EXPECT_EQ(s.personal.yearMonth(), YearMonth(1998, 3));
-  EXPECT_EQ(s.options, (DiaryOptions{HolidayMode::Law, StartMonth::Setting}));
+  EXPECT_EQ(s.options, (DiaryOptions{HolidayMode::Law, StartMonth::Setting, std::nullopt, U""}));
   EXPECT_EQ(s.goal, (GoalTexts{U"5", U"2024/01/01", U""}));
 }
 
@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OptionsCase{"NoSection", "[PERN]\r\nNOWYM=199812\r\n", {}},
                       OptionsCase{"Both",
                                   "[PERN]\r\n[NUVELO]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\n",
-                                  {HolidayMode::Law, StartMonth::Today}},
+                                  {HolidayMode::Law, StartMonth::Today, std::nullopt, U""}},
+                      OptionsCase{"SecondBackupFolder",
+                                  "[NUVELO]\r\nBACKUPTO=E:\\Nuvelo\r\n",
+                                  {HolidayMode::Table, StartMonth::Setting, std::nullopt, U"E:\\Nuvelo"}},
                       OptionsCase{"LowerCaseIsNoValue", "[NUVELO]\r\nHOLIDAYS=law\r\nSTART=today\r\n", {}},
                       OptionsCase{"OtherValues", "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\n", {}},
                       OptionsCase{"KeysInPernDoNotCount", "[PERN]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\nTIMER=20\r\n", {}},
