@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
+#include "app/page_fit.h"
 #include "app/timer_window.h"
 #include "backup_window/backup_window.h"
 #include "calendar/calendar_math.h"
@@ -126,6 +129,44 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   setFixedSize(sizeHint());
   // Placed by its inner geometry, so the frame does not shift the client area.
   setGeometry(QRect(QPoint(twips(kClientLeft), twips(kClientTop) - client_->y()), size()));
+  fit_ = std::make_unique<PageFit>(client_);
+  fitScreen();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!followsScreen_ && windowHandle()) {
+    connect(windowHandle(), &QWindow::screenChanged, this, &FrmMain::fitScreen);
+    followsScreen_ = true;
+  }
+  // Only a shown window knows its frame.
+  fitScreen();
+}
+
+void FrmMain::fitScreen() {
+  const QScreen* s = screen();
+  if (!s || !fit_) return;
+  const QRect available = s->availableGeometry();
+  const QSize extra = frameGeometry().size() - client_->size();
+  const double factor = fitFactor(fit_->builtSize(), extra, available.size());
+  if (factor != fit_->factor()) {
+    fit_->apply(factor);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedSize(sizeHint());
+  }
+  // A page drawn smaller is drawn for this screen, so it goes wholly onto it.
+  const QRect frame = frameGeometry();
+  if (factor < 1.0 && !available.contains(frame)) {
+    const int x =
+        std::clamp(frame.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    const int y =
+        std::clamp(frame.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    move(x, y);
+  }
 }
 
 void FrmMain::buildMenus() {

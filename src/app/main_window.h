@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "app/day_label.h"
@@ -19,12 +20,14 @@ class QTimer;
 namespace nuvelo::ui {
 
 class TimerWindow;
+class PageFit;
 class ProgressWindow;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
   explicit FrmMain(Diary& diary, QWidget* parent = nullptr);
+  ~FrmMain() override;
 
   // The one path by which the window follows the diary: draws caption, day
   // lines and totals from diary.page when they differ from what it shows, and
@@ -71,6 +74,7 @@ class FrmMain : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // What the window shows of the page: text, colour, visibility and today's mark of each line.
@@ -97,6 +101,8 @@ class FrmMain : public QMainWindow {
   void recordTimedTime();
   bool mayCloseTimer();
   void armTodayRefresh();
+  // Draws the page smaller when the window does not fit the screen it is on, and back at full size when it does.
+  void fitScreen();
 
   Diary& diary_;
   QWidget* client_ = nullptr;
@@ -110,6 +116,8 @@ class FrmMain : public QMainWindow {
   TimerWindow* timer_ = nullptr;
   QAction* holidaysByLaw_ = nullptr;
   QPointer<ProgressWindow> progress_;
+  std::unique_ptr<PageFit> fit_;
+  bool followsScreen_ = false;
   std::optional<ShownPage> shown_;  // none until the first drawing
 };
 

@@ -1,5 +1,7 @@
 #include "progress_window/month_bars.h"
 
+#include "progress_window/chart_scale.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -23,6 +25,7 @@ const QColor kRepetitionsColour(200, 90, 20);
 
 MonthBars::MonthBars(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("monthBars"));
+  makeChartScalable(this);
   setAccessibleName(QStringLiteral("月ごとの記録の図"));
 }
 
@@ -108,8 +111,14 @@ void MonthBars::paintChart(QPainter& p) const {
   p.restore();
 }
 
+QSize MonthBars::minimumSizeHint() const { return smallestChartSize(naturalSize()); }
+
+int MonthBars::heightForWidth(int width) const { return chartHeightForWidth(naturalSize(), width); }
+
 void MonthBars::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  const double s = chartScale(naturalSize(), size());
+  p.scale(s, s);
   paintChart(p);
 }
 

@@ -20,7 +20,9 @@ class MonthBars : public QWidget {
   void paintChart(QPainter& p) const;
   static QSize naturalSize() { return {780, 170}; }
   QSize sizeHint() const override { return naturalSize(); }
-  QSize minimumSizeHint() const override { return naturalSize(); }
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QToolButton>
@@ -27,6 +28,11 @@
 namespace nuvelo::ui {
 
 namespace {
+
+// Fits the available part of a 1366×768 screen at a scale of 1.5 with a frame and a panel.
+constexpr QSize kSmallestSize(640, 400);
+// Room for the window frame and the panel when the window first opens.
+constexpr QMargins kScreenRoom(0, 0, 40, 80);
 
 constexpr char32_t kReportWriteFailure[] = U"記録の推移の保存ｴﾗｰ";
 
@@ -140,7 +146,16 @@ void ProgressWindow::addFigure(QGridLayout* grid, int row, int column, Figure fi
 }
 
 void ProgressWindow::buildControls() {
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("progressScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll_);
+  auto* page = new QWidget(scroll_);
+  page->setObjectName(QStringLiteral("progressPage"));
+  auto* layout = new QVBoxLayout(page);
 
   auto* top = new QHBoxLayout;
   prevYear_ = new QPushButton(QStringLiteral("◀"), this);
@@ -240,6 +255,14 @@ void ProgressWindow::buildControls() {
   status_->setWordWrap(true);
   status_->hide();
   layout->addWidget(status_);
+  layout->addStretch();
+  scroll_->setWidget(page);
+  // Small enough for 1024×600 at a scale of 1 and 1366×768 at 1.5; the page scrolls within.
+  setMinimumSize(kSmallestSize);
+  QSize opening = page->sizeHint().grownBy(QMargins(0, 0, 2, 2));
+  if (const QScreen* s = screen())
+    opening = opening.boundedTo(s->availableGeometry().size().shrunkBy(kScreenRoom)).expandedTo(kSmallestSize);
+  resize(opening);
 }
 
 void ProgressWindow::setYear(int year) {

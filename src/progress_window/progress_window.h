@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -80,6 +81,8 @@ class ProgressWindow : public QWidget {
   const ProgressFigures& figures() const { return figures_; }
 
   YearChart* chart() const { return chart_; }
+  // Everything the window shows scrolls in it when the window is smaller than its page.
+  QScrollArea* scrollArea() const { return scroll_; }
   // The value label of a figure; its accessible name is the figure's caption.
   QLabel* figureLabel(Figure figure) const { return figureLabels_.at(static_cast<std::size_t>(figure)); }
 
@@ -123,6 +126,7 @@ class ProgressWindow : public QWidget {
   YearAverages yearAverages_;
   SaveFileChooser chooseSaveFile_;
 
+  QScrollArea* scroll_ = nullptr;
   QLabel* lblYear_ = nullptr;
   QPushButton* prevYear_ = nullptr;
   QPushButton* nextYear_ = nullptr;

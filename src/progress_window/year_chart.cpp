@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 
 #include "calendar/calendar_math.h"
+#include "progress_window/chart_scale.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 
@@ -43,6 +45,7 @@ QColor shadeColour(int shade) {
 
 YearChart::YearChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("yearChart"));
+  makeChartScalable(this);
   setAccessibleName(QStringLiteral("年の記録の図"));
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -67,13 +70,29 @@ Date YearChart::cursor() const {
   return today_.year() == year_ ? today_ : first_;
 }
 
+double YearChart::scale() const { return chartScale(naturalSize(), size()); }
+
+QSize YearChart::minimumSizeHint() const { return smallestChartSize(naturalSize()); }
+
+int YearChart::heightForWidth(int width) const { return chartHeightForWidth(naturalSize(), width); }
+
 QRect YearChart::squareRect(Date d) const {
+  const QRect r = naturalSquare(d);
+  if (r.isNull()) return r;
+  const double s = scale();
+  const auto at = [s](int v) { return static_cast<int>(std::lround(v * s)); };
+  return QRect(QPoint(at(r.left()), at(r.top())), QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
+}
+
+QRect YearChart::naturalSquare(Date d) const {
   if (d.year() != year_) return {};
   const auto cell = static_cast<int>(daysBetween(first_, d)) + firstWeekday_;
   return {kLeft + (cell / 7) * kStep, kTop + (cell % 7) * kStep, kCell, kCell};
 }
 
-std::optional<Date> YearChart::dateAt(QPoint p) const {
+std::optional<Date> YearChart::dateAt(QPoint at) const {
+  const double s = scale();
+  const QPoint p(static_cast<int>(std::floor(at.x() / s)), static_cast<int>(std::floor(at.y() / s)));
   if (year_ == 0 || p.x() < kLeft || p.y() < kTop) return std::nullopt;
   const int col = (p.x() - kLeft) / kStep;
   const int row = (p.y() - kTop) / kStep;
@@ -101,11 +120,16 @@ QString YearChart::toolTipOf(Date d) const {
 
 void YearChart::outline(QPainter& p, Date d, const QColor& colour) const {
   // The gap between squares is two pixels: a ring of two just fits.
+  // On the screen the ring stays two device pixels at any scale; on paper it is drawn with the chart.
+  const bool onScreen = p.device() == this;
+  p.save();
+  if (onScreen) p.resetTransform();
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(colour, 1));
-  const QRect r = squareRect(d);
+  const QRect r = onScreen ? squareRect(d) : naturalSquare(d);
   p.drawRect(r.adjusted(-1, -1, 0, 0));
   p.drawRect(r.adjusted(-2, -2, 1, 1));
+  p.restore();
 }
 
 void YearChart::paintChart(QPainter& p) const {
@@ -119,14 +143,14 @@ void YearChart::paintChart(QPainter& p) const {
     }
     p.setPen(QColor(0, 0, 0));
     for (int m = 1; m <= 12; ++m) {
-      const QRect first = squareRect(*Date::fromYmd(year_, m, 1));
+      const QRect first = naturalSquare(*Date::fromYmd(year_, m, 1));
       p.drawText(QRect(first.x(), 0, 3 * kStep, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
                  QStringLiteral("%1月").arg(m));
     }
     const int days = daysInYear(year_);
     for (int i = 0; i < days; ++i) {
       const Date d = first_.plusDays(i);
-      const QRect r = squareRect(d);
+      const QRect r = naturalSquare(d);
       const DayFigures* f = figuresOf(d);
       // Days after today are left out: an outline only.
       p.setPen(f ? Qt::NoPen : QPen(QColor(200, 200, 200)));
@@ -152,6 +176,7 @@ void YearChart::paintChart(QPainter& p) const {
 
 void YearChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  p.scale(scale(), scale());
   paintChart(p);
   // The cursor is the screen's alone: the printed page has no focus.
   if (hasFocus() && year_ != 0) {

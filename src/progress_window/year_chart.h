@@ -42,7 +42,9 @@ class YearChart : public QWidget {
   void paintChart(QPainter& p) const;
   static QSize naturalSize() { return {kLeft + 54 * kStep + 4, kTop + 7 * kStep + kLegendHeight}; }
   QSize sizeHint() const override { return naturalSize(); }
-  QSize minimumSizeHint() const override { return naturalSize(); }
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  signals:
   void dayClicked(nuvelo::Date day);
@@ -63,6 +65,9 @@ class YearChart : public QWidget {
   static constexpr int kLegendHeight = 30;
 
   const DayFigures* figuresOf(Date d) const;
+  // A day's square in the chart's own coordinates, before scaling.
+  QRect naturalSquare(Date d) const;
+  double scale() const;
   Date lastDay() const { return first_.plusDays(daysInYear(year_) - 1); }
   // A ring in the gap around a day's square.
   void outline(QPainter& p, Date d, const QColor& colour) const;
