@@ -7,6 +7,7 @@
 #include "cli/export_command.h"
 #include "cli/help_texts.h"
 #include "cli/import_command.h"
+#include "cli/search_command.h"
 #include "cli/stats_command.h"
 
 namespace nuvelo::ledger_tool {
@@ -17,7 +18,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ToolApp tool(kMainHelp, {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand()});
+  const ToolApp tool(
+      kMainHelp, {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand(), searchSubcommand()});
   return tool.run(args, Streams{in, out, err});
 }
 

@@ -8,5 +8,6 @@ extern const char kCheckHelp[];
 extern const char kExportHelp[];
 extern const char kImportHelp[];
 extern const char kStatsHelp[];
+extern const char kSearchHelp[];
 
 }  // namespace nuvelo::ledger_tool

@@ -8,8 +8,6 @@
 
 #include "cli/cli11_adapter.h"
 #include "cli/help_texts.h"
-#include "ledger/settings_file.h"
-#include "platform/atomic_file.h"
 #include "progress/folder_progress.h"
 
 namespace nuvelo::ledger_tool {
@@ -120,18 +118,11 @@ std::string statsText(const ProgressFigures& f) {
 int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path& folder = options.folder;
   if (reportMissingFolder(folder, err)) return kExitFound;
-  double rate = 0;
-  if (!pathExists(settingsPath(folder))) {
-    err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
-  } else if (!readWholeFile(settingsPath(folder))) {
-    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
-    return kExitFound;
-  } else {
-    rate = keptRate(folder);
-  }
+  const std::optional<double> rate = rateOfFolder(folder, err);
+  if (!rate) return kExitFound;
   ProgressFigures figures;
   try {
-    figures = folderProgress(folder, rate, options.today.value_or(localToday()), options.year);
+    figures = folderProgress(folder, *rate, options.today.value_or(localToday()), options.year);
   } catch (const LedgerReadError& e) {
     err << kProgram << ": 読み込めません / cannot read: " << e.what() << '\n';
     return kExitFound;

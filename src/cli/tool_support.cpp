@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "ledger/ledger_file.h"
+#include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
+#include "progress/folder_progress.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -45,6 +48,18 @@ bool reportMissingFolder(const fs::path& folder, std::ostream& err) {
   if (isDirectory(folder)) return false;
   err << kProgram << ": フォルダがありません / no such folder: " << folder.string() << '\n';
   return true;
+}
+
+std::optional<double> rateOfFolder(const fs::path& folder, std::ostream& err) {
+  if (!pathExists(settingsPath(folder))) {
+    err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
+    return 0.0;
+  }
+  if (!readWholeFile(settingsPath(folder))) {
+    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+    return std::nullopt;
+  }
+  return keptRate(folder);
 }
 
 std::optional<int> yearOfFileName(std::string_view name) {

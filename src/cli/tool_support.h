@@ -39,6 +39,11 @@ bool pathExists(const fs::path& p);
 // `err`, and true so the caller returns kExitFound.
 bool reportMissingFolder(const fs::path& folder, std::ostream& err);
 
+// RIZUMU of the folder's NUVELO.INI, as the diary counts repetitions at it.
+// Without the file the rate is 0, said on `err`; a file that cannot be read
+// is said on `err` and gives nothing, and the command ends with kExitFound.
+std::optional<double> rateOfFolder(const fs::path& folder, std::ostream& err);
+
 // The year of a "YYYY.pelrin" name.
 std::optional<int> yearOfFileName(std::string_view name);
 
