@@ -19,6 +19,8 @@ constexpr char kMonth[] = "NOWYM";
 constexpr char kOptions[] = "NUVELO";
 constexpr char kHolidays[] = "HOLIDAYS";
 constexpr char kStart[] = "START";
+constexpr char kTray[] = "TRAY";
+constexpr char kRemind[] = "REMIND";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -69,6 +71,8 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
   DiaryOptions o;
   if (doc.value(kOptions, kHolidays) == U"LAW") o.holidays = HolidayMode::Law;
   if (doc.value(kOptions, kStart) == U"TODAY") o.start = StartMonth::Today;
+  o.trayIcon = doc.value(kOptions, kTray) == U"ON";
+  o.remindAt = TimeOfDay::parse(doc.value(kOptions, kRemind));
   return o;
 }
 
@@ -124,6 +128,15 @@ bool writeHolidayMode(const fs::path& appFolder, HolidayMode mode) {
 bool writeStartMonth(const fs::path& appFolder, StartMonth start) {
   return writeInto(appFolder, kOptions, {{kStart, start == StartMonth::Today ? U"TODAY" : U"SETTING"}},
                    MissingFile::Refuse);
+}
+
+bool writeTrayIcon(const fs::path& appFolder, bool shown) {
+  return writeInto(appFolder, kOptions, {{kTray, shown ? U"ON" : U"OFF"}}, MissingFile::Refuse);
+}
+
+bool writeRemindTime(const fs::path& appFolder, std::optional<TimeOfDay> at) {
+  const std::u32string value = at ? at->text() : std::u32string();
+  return writeInto(appFolder, kOptions, {{kRemind, value}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/time_of_day.h"
 #include "calendar/year_month.h"
 #include "text/text.h"
 
@@ -45,6 +46,8 @@ enum class StartMonth { Setting, Today };  // START=SETTING / TODAY
 struct DiaryOptions {
   HolidayMode holidays = HolidayMode::Table;
   StartMonth start = StartMonth::Setting;
+  bool trayIcon = false;              // TRAY=ON / OFF: the icon in the notification area
+  std::optional<TimeOfDay> remindAt;  // REMIND=HH:MM; empty (or not a time) for none
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -80,6 +83,9 @@ bool writePersonalSettings(const std::filesystem::path& appFolder, const Persona
 // first run. [NUVELO] one key at a time, as the menu changes them.
 bool writeHolidayMode(const std::filesystem::path& appFolder, HolidayMode mode);
 bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
+bool writeTrayIcon(const std::filesystem::path& appFolder, bool shown);
+// Nothing writes the key with an empty value.
+bool writeRemindTime(const std::filesystem::path& appFolder, std::optional<TimeOfDay> at);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 

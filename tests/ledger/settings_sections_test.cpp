@@ -144,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {HolidayMode::Law, StartMonth::Today}},
                       OptionsCase{"LowerCaseIsNoValue", "[NUVELO]\r\nHOLIDAYS=law\r\nSTART=today\r\n", {}},
                       OptionsCase{"OtherValues", "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\n", {}},
-                      OptionsCase{"KeysInPernDoNotCount", "[PERN]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\n", {}}),
+                      OptionsCase{"KeysInPernDoNotCount", "[PERN]\r\nHOLIDAYS=LAW\r\nSTART=TODAY\r\n", {}},
+                      OptionsCase{"TrayAndReminder",
+                                  "[NUVELO]\r\nTRAY=ON\r\nREMIND=21:30\r\n",
+                                  {.trayIcon = true, .remindAt = TimeOfDay{21, 30}}},
+                      OptionsCase{"TrayOffAndNoReminder", "[NUVELO]\r\nTRAY=OFF\r\nREMIND=\r\n", {}},
+                      OptionsCase{"NotATimeIsNoReminder", "[NUVELO]\r\nTRAY=on\r\nREMIND=25:00\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
@@ -159,6 +164,13 @@ TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
   ASSERT_TRUE(writeHolidayMode(tmp.path(), HolidayMode::Table));
   ASSERT_TRUE(writeStartMonth(tmp.path(), StartMonth::Setting));
   EXPECT_EQ(readWholeFile(settingsPath(tmp.path())), pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\n");
+  ASSERT_TRUE(writeTrayIcon(tmp.path(), true));
+  ASSERT_TRUE(writeRemindTime(tmp.path(), TimeOfDay{6, 5}));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTRAY=ON\r\nREMIND=06:05\r\n");
+  ASSERT_TRUE(writeRemindTime(tmp.path(), std::nullopt));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTRAY=ON\r\nREMIND=\r\n");
 }
 
 }  // namespace
