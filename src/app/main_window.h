@@ -20,6 +20,9 @@ namespace nuvelo::ui {
 
 class TimerWindow;
 class ProgressWindow;
+class SearchWindow;
+class DiaryTray;
+class LoginStart;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -37,6 +40,14 @@ class FrmMain : public QMainWindow {
   // 推移: the one 記録の推移 window, opened or raised; null while none is open.
   void openProgress();
   ProgressWindow* progressWindow() const;
+  // 検索: the one search window, opened or raised (reading the ledger as it
+  // opens); null while none is open.
+  void openSearch();
+  SearchWindow* searchWindow() const;
+  // The icon in the notification area and the daily reminder.
+  DiaryTray* tray() const { return tray_; }
+  // ログイン時に開く.
+  LoginStart* loginStart() const { return loginStart_; }
 
   // Focus on today's line when the page shows this month, else on day 1.
   void focusStartLine();
@@ -96,6 +107,9 @@ class FrmMain : public QMainWindow {
   void recordTimedTime();
   bool mayCloseTimer();
   void armTodayRefresh();
+  void pressLine(int day);
+  void recordToday();
+  void showFoundDay(int day);
 
   Diary& diary_;
   QWidget* client_ = nullptr;
@@ -109,6 +123,9 @@ class FrmMain : public QMainWindow {
   TimerWindow* timer_ = nullptr;
   QAction* holidaysByLaw_ = nullptr;
   QPointer<ProgressWindow> progress_;
+  QPointer<SearchWindow> search_;
+  DiaryTray* tray_ = nullptr;
+  LoginStart* loginStart_ = nullptr;
   std::optional<ShownPage> shown_;  // none until the first drawing
 };
 
