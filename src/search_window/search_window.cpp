@@ -94,12 +94,22 @@ SearchWindow::SearchWindow(Diary& diary, QWidget* parent) : QWidget(parent, Qt::
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setTabKeyNavigation(false);
   results_->setWordWrap(false);
-  results_->verticalHeader()->hide();
-  results_->horizontalHeader()->setAccessibleName(QStringLiteral("列の見出し"));
-  results_->horizontalHeader()->setStretchLastSection(true);
-  results_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  results_->horizontalHeader()->setSectionResizeMode(FoundDaysModel::NoteColumn, QHeaderView::Stretch);
   results_->setFont(diaryFont(9.75));
+  // Widths and heights fixed from the widest texts a column can hold: measured
+  // over tens of thousands of rows at each keystroke, they would cost more than the search.
+  QHeaderView* rows = results_->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+  QHeaderView* columns = results_->horizontalHeader();
+  columns->setAccessibleName(QStringLiteral("列の見出し"));
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  const QFontMetrics m = results_->fontMetrics();
+  const int pad = 16;
+  columns->resizeSection(FoundDaysModel::DateColumn, m.horizontalAdvance(QStringLiteral("2099/12/31(土)")) + pad);
+  columns->resizeSection(FoundDaysModel::MinutesColumn, m.horizontalAdvance(QStringLiteral("999")) + pad);
+  columns->resizeSection(FoundDaysModel::RepetitionsColumn, m.horizontalAdvance(QStringLiteral("9999999")) + pad);
   layout->addWidget(results_, 1);
 
   status_ = new QLabel(this);
