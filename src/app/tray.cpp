@@ -56,6 +56,7 @@ DiaryTray::DiaryTray(Diary& diary, QWidget* window)
   connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) showWindow();
   });
+  connect(icon_, &QSystemTrayIcon::messageClicked, this, &DiaryTray::showWindow);
 
   showOption_ = new QAction(QStringLiteral("通知領域に表示(&N)"), this);
   showOption_->setObjectName(QStringLiteral("mnuTrayIcon"));
@@ -109,8 +110,11 @@ void DiaryTray::refresh() {
   remindOption_->setToolTip(!there ? kNoTray : on ? QStringLiteral("今日の唱題を知らせる時刻") : kNeedsTheIcon);
   if (on) icon_->setToolTip(toolTip());
   icon_->setVisible(on);
-  if (on && !check_->isActive()) check_->start();
-  if (!on) check_->stop();
+  // Kept on, the checks run even without a tray: started at login, the diary
+  // may come up before the desktop's panel does, and the icon shows once it is there.
+  const bool kept = diary_.state.options.trayIcon;
+  if (kept && !check_->isActive()) check_->start();
+  if (!kept) check_->stop();
 }
 
 void DiaryTray::checkReminder() {

@@ -109,6 +109,14 @@ void TrayTest::withoutATrayTheOptionsSaySoAndStayOff() {
   QVERIFY(!s.tray()->remindOption()->isEnabled());
   QVERIFY(s.tray()->remindOption()->toolTip().contains(QStringLiteral("通知領域がない")));
   QVERIFY(!s.tray()->icon()->isVisible());
+  // Kept on, it keeps looking: a panel that comes up after the diary gets the icon.
+  auto* check = s.tray()->findChild<QTimer*>(QStringLiteral("tmrReminder"));
+  QVERIFY(check && check->isActive());
+  s.trayThere = true;
+  s.tray()->refresh();
+  QVERIFY(s.tray()->icon()->isVisible());
+  s.trayThere = false;
+  s.tray()->refresh();
   // The close box ends the diary as it always does.
   QVERIFY(s.window->close());
   QVERIFY(!s.window->isVisible());
