@@ -42,16 +42,10 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
   try {
     days = NoteSearch::load(folder).find(options.text, *rate);
   } catch (const LedgerReadError& e) {
-    err << kProgram << ": 読み込めません / cannot read: " << e.what() << '\n';
-    return kExitFound;
+    return cannotRead(err, e.what());
   }
-  out << (options.format == SearchFormat::Json ? searchJson(options.text, days) : searchText(days));
-  out.flush();
-  if (!out) {
-    err << kProgram << ": 書き出せません / cannot write the output\n";
-    return kExitFound;
-  }
-  return kExitOk;
+  return writeResult(out, options.format == SearchFormat::Json ? searchJson(options.text, days) : searchText(days),
+                     err);
 }
 
 namespace {

@@ -124,16 +124,9 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   try {
     figures = folderProgress(folder, *rate, options.today.value_or(localToday()), options.year);
   } catch (const LedgerReadError& e) {
-    err << kProgram << ": 読み込めません / cannot read: " << e.what() << '\n';
-    return kExitFound;
+    return cannotRead(err, e.what());
   }
-  out << (options.format == StatsFormat::Json ? statsJson(figures) : statsText(figures));
-  out.flush();
-  if (!out) {
-    err << kProgram << ": 書き出せません / cannot write the output\n";
-    return kExitFound;
-  }
-  return kExitOk;
+  return writeResult(out, options.format == StatsFormat::Json ? statsJson(figures) : statsText(figures), err);
 }
 
 namespace {

@@ -56,10 +56,23 @@ std::optional<double> rateOfFolder(const fs::path& folder, std::ostream& err) {
     return 0.0;
   }
   if (!readWholeFile(settingsPath(folder))) {
-    err << kProgram << ": 読み込めません / cannot read: " << settingsPath(folder).string() << '\n';
+    cannotRead(err, settingsPath(folder).string());
     return std::nullopt;
   }
   return keptRate(folder);
+}
+
+int cannotRead(std::ostream& err, const std::string& what) {
+  err << kProgram << ": 読み込めません / cannot read: " << what << '\n';
+  return kExitFound;
+}
+
+int writeResult(std::ostream& out, const std::string& text, std::ostream& err) {
+  out << text;
+  out.flush();
+  if (out) return kExitOk;
+  err << kProgram << ": 書き出せません / cannot write the output\n";
+  return kExitFound;
 }
 
 std::optional<int> yearOfFileName(std::string_view name) {

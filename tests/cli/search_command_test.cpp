@@ -104,5 +104,19 @@ TEST(SearchCommandFiles, WithoutSettingsTheRepetitionsAreZeroAndItSaysWhy) {
   EXPECT_NE(r.err.find("no NUVELO.INI"), std::string::npos);
 }
 
+// The commands that print their whole result at once end in one way when it cannot be written.
+TEST(WholeResultCommands, AnOutputThatFailsIsSaidAndEndsWithStatusOne) {
+  LedgerFolder f;
+  f.writeLedger(2024, monthBlock(2024, 3, {{9, {U" 45", U"朝"}}}));
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"search", "朝"}, {"stats"}}) {
+    std::vector<std::string> args = command;
+    args.push_back(f.path().string());
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(ledger_tool::run(args, out, err), 1) << command[0];
+    EXPECT_NE(err.str().find("cannot write the output"), std::string::npos) << command[0] << ": " << err.str();
+  }
+}
+
 }  // namespace
 }  // namespace nuvelo::testing
