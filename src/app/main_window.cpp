@@ -11,13 +11,16 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/login_start.h"
 #include "app/page_fit.h"
 #include "app/timer_window.h"
+#include "app/tray.h"
 #include "backup_window/backup_window.h"
 #include "calendar/calendar_math.h"
 #include "diary/holiday_mode.h"
 #include "diary/month_page.h"
 #include "progress_window/progress_window.h"
+#include "search_window/search_window.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -77,6 +80,21 @@ QLabel* boxLabel(QWidget* parent, const QString& objectName, const QRect& geomet
   return l;
 }
 
+// A window of its own over the diary: made at its first opening and deleted
+// when closed; each opening brings it to the front.
+template <class Window, class Connect>
+Window* openOnce(QPointer<Window>& window, Diary& diary, QWidget* parent, Connect connectTo) {
+  if (!window) {
+    window = new Window(diary, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connectTo(window.data());
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window.data();
+}
+
 // The caption text is also what a screen reader reads; an empty label reads its tooltip.
 void setLabelText(QLabel* l, const QString& text) {
   l->setText(text);
@@ -111,6 +129,13 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   client_->setPalette(p);
   setCentralWidget(client_);
 
+  tray_ = new DiaryTray(diary_, this);
+  connect(tray_, &DiaryTray::recordTodayChosen, this, &FrmMain::recordToday);
+  connect(tray_, &DiaryTray::timerChosen, this, &FrmMain::openTimer);
+  connect(tray_, &DiaryTray::quitChosen, this, [this] { forwardEvent(&FrmMain::menuChosen, MenuItem::Quit); });
+  // A recording changes today's minutes in the icon's tooltip.
+  connect(this, &FrmMain::pageDrawn, tray_, &DiaryTray::refresh);
+  loginStart_ = new LoginStart(diary_, this);
   buildMenus();
   buildControls();
   render();
@@ -197,7 +222,18 @@ void FrmMain::buildMenus() {
     forwardEvent(&FrmMain::thisMonthChosen);
     focusStartLine();
   });
+  connect(addNamed("mnuSearch", "検索(&F)"), &QAction::triggered, this, &FrmMain::openSearch);
   connect(addNamed("mnuTimer", "唱題ﾀｲﾏｰ(&C)"), &QAction::triggered, this, &FrmMain::openTimer);
+  // Modal; a restore may have changed every year, so an open 記録の推移 is opened afresh.
+  connect(addNamed("mnuBackup", "バックアップ(&B)…"), &QAction::triggered, this, [this] {
+    if (openBackupWindow(diary_, this) && progress_) {
+      ProgressWindow* stale = progress_;
+      progress_ = nullptr;
+      stale->close();
+      openProgress();
+    }
+    render();
+  });
   // Its check mark is the diary's mode, set by render(); a click only asks for the other one.
   holidaysByLaw_ = addNamed("mnuHolidaysByLaw", "祝日を法律どおりに表示(&H)");
   holidaysByLaw_->setCheckable(true);
@@ -209,16 +245,10 @@ void FrmMain::buildMenus() {
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
     forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
   });
-  // Modal; a restore may have changed every year, so an open 記録の推移 is opened afresh.
-  connect(addNamed("mnuBackup", "バックアップ(&B)…"), &QAction::triggered, this, [this] {
-    if (openBackupWindow(diary_, this) && progress_) {
-      ProgressWindow* stale = progress_;
-      progress_ = nullptr;
-      stale->close();
-      openProgress();
-    }
-    render();
-  });
+  // 暗い配色(&D) goes here.
+  mmenu->addAction(tray_->showOption());
+  mmenu->addAction(tray_->remindOption());
+  mmenu->addAction(loginStart_->action());
   addItem(MenuItem::Settings, "設定(&S)");
   addItem(MenuItem::Quit, "終了(&X)");
 
@@ -292,10 +322,7 @@ void FrmMain::buildControls() {
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setAutoFillBackground(false);  // transparent: the window shows through
     l->setTextFormat(Qt::PlainText);
-    connect(l, &DayLabel::pressed, this, [this](int day) {
-      forwardEvent(&FrmMain::dayPressed, day);
-      dayLabel(day)->setFocus(Qt::OtherFocusReason);  // back on the line just recorded
-    });
+    connect(l, &DayLabel::pressed, this, &FrmMain::pressLine);
     connect(l, &DayLabel::moved, this, [this](int day, DayKey key) {
       if (const auto to = movedDay(diary_.page, day, key)) dayLabel(*to)->setFocus(Qt::OtherFocusReason);
     });
@@ -309,6 +336,23 @@ void FrmMain::buildControls() {
     setTabOrder(previous, days_[static_cast<std::size_t>(d)]);
     previous = days_[static_cast<std::size_t>(d)];
   }
+}
+
+void FrmMain::pressLine(int day) {
+  forwardEvent(&FrmMain::dayPressed, day);
+  dayLabel(day)->setFocus(Qt::OtherFocusReason);  // back on the line just recorded
+}
+
+// The tray's 今日を記録: this month, then today's line pressed.
+void FrmMain::recordToday() {
+  forwardEvent(&FrmMain::thisMonthChosen);
+  for (int d = 1; d <= 31; ++d) {
+    if (diary_.page.day(d).today) {
+      pressLine(d);
+      return;
+    }
+  }
+  focusStartLine();
 }
 
 void FrmMain::focusStartLine() {
@@ -392,27 +436,45 @@ void FrmMain::changeEvent(QEvent* event) {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+  // While the icon is in the tray the close box only hides the window; 終了 still ends the diary.
+  if (!diary_.mainWindowClosed && tray_->hideWindow()) {
+    event->ignore();
+    return;
+  }
   if (!mayCloseTimer()) {
+    diary_.mainWindowClosed = false;  // it stays open
     event->ignore();
     return;
   }
   if (timer_) timer_->hide();
   if (progress_) progress_->close();
+  if (search_) search_->close();
+  tray_->windowClosing();
   event->accept();
 }
 
 void FrmMain::openProgress() {
-  if (!progress_) {
-    progress_ = new ProgressWindow(diary_, this);
-    progress_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(progress_, &ProgressWindow::monthShown, this, &FrmMain::render);
-  }
-  progress_->show();
-  progress_->raise();
-  progress_->activateWindow();
+  openOnce(progress_, diary_, this,
+           [this](ProgressWindow* w) { connect(w, &ProgressWindow::monthShown, this, &FrmMain::render); });
 }
 
 ProgressWindow* FrmMain::progressWindow() const { return progress_.data(); }
+
+void FrmMain::openSearch() {
+  openOnce(search_, diary_, this,
+           [this](SearchWindow* w) { connect(w, &SearchWindow::dayShown, this, &FrmMain::showFoundDay); })
+      ->box()
+      ->setFocus(Qt::OtherFocusReason);
+}
+
+SearchWindow* FrmMain::searchWindow() const { return search_.data(); }
+
+// The search has shown the day's month: the page drawn and the focus on the day; the search stays open.
+void FrmMain::showFoundDay(int day) {
+  render();
+  tray_->showWindow();
+  if (dayLabel(day)->isVisible()) dayLabel(day)->setFocus(Qt::OtherFocusReason);
+}
 
 FrmMain::ShownPage FrmMain::pageToShow() const {
   const MonthPage& page = diary_.page;

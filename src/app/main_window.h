@@ -22,6 +22,9 @@ namespace nuvelo::ui {
 class TimerWindow;
 class PageFit;
 class ProgressWindow;
+class SearchWindow;
+class DiaryTray;
+class LoginStart;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -40,6 +43,14 @@ class FrmMain : public QMainWindow {
   // 推移: the one 記録の推移 window, opened or raised; null while none is open.
   void openProgress();
   ProgressWindow* progressWindow() const;
+  // 検索: the one search window, opened or raised (reading the ledger as it
+  // opens); null while none is open.
+  void openSearch();
+  SearchWindow* searchWindow() const;
+  // The icon in the notification area and the daily reminder.
+  DiaryTray* tray() const { return tray_; }
+  // ログイン時に開く.
+  LoginStart* loginStart() const { return loginStart_; }
 
   // Focus on today's line when the page shows this month, else on day 1.
   void focusStartLine();
@@ -103,6 +114,9 @@ class FrmMain : public QMainWindow {
   void armTodayRefresh();
   // Draws the page smaller when the window does not fit the screen it is on, and back at full size when it does.
   void fitScreen();
+  void pressLine(int day);
+  void recordToday();
+  void showFoundDay(int day);
 
   Diary& diary_;
   QWidget* client_ = nullptr;
@@ -118,6 +132,9 @@ class FrmMain : public QMainWindow {
   QPointer<ProgressWindow> progress_;
   std::unique_ptr<PageFit> fit_;
   bool followsScreen_ = false;
+  QPointer<SearchWindow> search_;
+  DiaryTray* tray_ = nullptr;
+  LoginStart* loginStart_ = nullptr;
   std::optional<ShownPage> shown_;  // none until the first drawing
 };
 

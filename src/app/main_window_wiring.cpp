@@ -6,6 +6,7 @@
 #include "diary/holiday_mode.h"
 #include "diary/show_month.h"
 #include "progress_window/progress_window.h"
+#include "search_window/search_window.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -15,9 +16,10 @@ void connectToDiary(FrmMain& window, Diary& diary, QtMessages* messages, QtWindo
   Diary* d = &diary;
   // A recording writes the month on the page, so only that year's file has changed.
   const auto recorded = [w, d] {
-    ProgressWindow* progress = w->progressWindow();
     const std::optional<int> year = shownYear(*d);
-    if (progress && year) progress->reloadYear(*year);
+    if (!year) return;
+    if (ProgressWindow* progress = w->progressWindow()) progress->reloadYear(*year);
+    if (SearchWindow* search = w->searchWindow()) search->reloadYear(*year);
   };
 
   QObject::connect(w, &FrmMain::dayPressed, w, [d, recorded](int day) {
@@ -29,7 +31,9 @@ void connectToDiary(FrmMain& window, Diary& diary, QtMessages* messages, QtWindo
   QObject::connect(w, &FrmMain::menuChosen, w, [w, d](MenuItem item) {
     chooseMenuItem(*d, item);
     // 設定 may have changed the rate the 遍 are counted at.
-    if (ProgressWindow* progress = w->progressWindow(); progress && item == MenuItem::Settings) progress->refresh();
+    if (item != MenuItem::Settings) return;
+    if (ProgressWindow* progress = w->progressWindow()) progress->refresh();
+    if (SearchWindow* search = w->searchWindow()) search->search();
   });
   QObject::connect(w, &FrmMain::aboutChosen, w, [d] { openAbout(*d); });
   QObject::connect(w, &FrmMain::startMonthChosen, w, [d](StartMonth start) { chooseStartMonth(*d, start); });

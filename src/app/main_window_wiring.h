@@ -9,7 +9,7 @@ class QtMessages;
 class QtWindows;
 
 // Connects each signal of the window to its use case on `diary`. An open
-// 記録の推移 follows: a recording re-reads the year it was made in, 設定 the
+// 記録の推移 or 検索 follows: a recording re-reads the year it was made in, 設定 the
 // rate. The messages and the windows, when given, take the window as their
 // parent and draw its page before a box or the entry dialog opens, so that
 // one opened in the middle of an event has the page as it is then behind it.

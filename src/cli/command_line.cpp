@@ -11,6 +11,7 @@
 #include "cli/import_command.h"
 #include "cli/merge_command.h"
 #include "cli/restore_command.h"
+#include "cli/search_command.h"
 #include "cli/stats_command.h"
 
 namespace nuvelo::ledger_tool {
@@ -21,8 +22,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ToolApp tool(kMainHelp, {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand(),
-                                 backupSubcommand(), backupsSubcommand(), restoreSubcommand(), mergeSubcommand()});
+  const ToolApp tool(kMainHelp,
+                     {checkSubcommand(), exportSubcommand(), importSubcommand(), statsSubcommand(), searchSubcommand(),
+                      backupSubcommand(), backupsSubcommand(), restoreSubcommand(), mergeSubcommand()});
   return tool.run(args, Streams{in, out, err});
 }
 

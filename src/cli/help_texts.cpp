@@ -3,14 +3,15 @@
 namespace nuvelo::ledger_tool {
 
 const char kMainHelp[] =
-    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込み・集計・バックアップします\n"
-    "nuvelo-ledger — checks, exports and imports the ledger files of Nuvelo, sums them up and backs them up\n"
+    "nuvelo-ledger — Nuvelo の台帳ファイルを点検・書き出し・取り込み・集計・検索・バックアップします\n"
+    "nuvelo-ledger — checks, exports, imports, sums up, searches and backs up the ledger files of Nuvelo\n"
     "\n"
     "使い方 / Usage:\n"
     "  nuvelo-ledger check [FOLDER]\n"
     "  nuvelo-ledger export [--format csv|json] [--from YYYYMM] [--to YYYYMM] [--skip-labels] [FOLDER]\n"
     "  nuvelo-ledger import FILE.csv [--dry-run] [--wait SECONDS] [FOLDER]\n"
     "  nuvelo-ledger stats [--year YYYY] [--format text|json] [--today YYYY-MM-DD] [FOLDER]\n"
+    "  nuvelo-ledger search TEXT [--format text|json] [FOLDER]\n"
     "  nuvelo-ledger backup [--to FOLDER] [FOLDER]\n"
     "  nuvelo-ledger backups [--format text|json] [FOLDER]\n"
     "  nuvelo-ledger restore GENERATION [--dry-run] [FOLDER]\n"
@@ -184,5 +185,28 @@ const char kMergeHelp[] =
     "\n"
     "終了コード / Exit status: 0 統合済み / merged, 1 残った日や失敗あり / days left or failed,\n"
     "2 使い方の誤り / usage error, 3 フォルダが使用中 / the folder is in use\n";
+
+const char kSearchHelp[] =
+    "使い方 / Usage: nuvelo-ledger search TEXT [--format text|json] [FOLDER]\n"
+    "\n"
+    "ひとことに TEXT を含む日を、1972～2099 年のすべての台帳から新しい順に出します（日記の「検索」と同じ）:\n"
+    "日付（曜日）、分、遍（NUVELO.INI の RIZUMU から日記と同じ計算）、ひとこと、最後に件数。\n"
+    "全角と半角の英字・数字・カタカナは同じ文字とみなし（ｶﾅ = カナ、ｶﾞ = ガ）、英字の大文字と小文字も\n"
+    "区別しません。ひとこととして保存された祝日・記念日の名前も探せます。前後の空白は数えません。\n"
+    "「-」で始まる TEXT は -- の後に書きます。\n"
+    "  --format text   一日一行と件数（既定）\n"
+    "  --format json   一つの JSON オブジェクト: query, count, days（date, weekday, minutes, repetitions, note）\n"
+    "\n"
+    "Prints the days whose note holds TEXT, newest first, from every ledger file of 1972-2099 (as the\n"
+    "diary's 検索 window finds them): the date with its weekday, the minutes, the repetitions (from\n"
+    "RIZUMU of NUVELO.INI, computed as the diary does), the note, and last the count. Full-width and\n"
+    "half-width forms of Latin letters, digits and katakana match each other (ｶﾅ = カナ, ｶﾞ = ガ), and\n"
+    "Latin letters match in either case. Holiday and anniversary names saved as notes are found too.\n"
+    "Blanks around TEXT do not count. A TEXT that begins with \"-\" goes after --.\n"
+    "  --format text   one line a day, then the count (default)\n"
+    "  --format json   one JSON object: query, count, days (date, weekday, minutes, repetitions, note)\n"
+    "\n"
+    "終了コード / Exit status: 0 成功 / done（見つからなくても / also when nothing is found）, 1 失敗 / failed,\n"
+    "2 使い方の誤り / usage error\n";
 
 }  // namespace nuvelo::ledger_tool

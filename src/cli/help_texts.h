@@ -12,5 +12,6 @@ extern const char kBackupHelp[];
 extern const char kBackupsHelp[];
 extern const char kRestoreHelp[];
 extern const char kMergeHelp[];
+extern const char kSearchHelp[];
 
 }  // namespace nuvelo::ledger_tool

@@ -134,22 +134,12 @@ std::string statsText(const ProgressFigures& f) {
 int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path& folder = options.folder;
   if (reportMissingFolder(folder, err)) return kExitFound;
-  double rate = 0;
-  if (!pathExists(settingsPath(folder))) {
-    err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
-  } else if (!readSettingsFile(folder)) {
-    err << kProgram << ": 読み込めません / cannot read: " << pathText(settingsPath(folder)) << '\n';
-    return kExitFound;
-  } else {
-    rate = keptRate(folder);
-  }
-  const FolderProgress progress = folderProgress(folder, rate, options.today.value_or(localToday()), options.year);
-  out << (options.format == StatsFormat::Json ? statsJson(progress.figures) : statsText(progress.figures));
-  out.flush();
-  if (!out) {
-    err << kProgram << ": 書き出せません / cannot write the output\n";
-    return kExitFound;
-  }
+  const std::optional<double> rate = rateOfFolder(folder, err);
+  if (!rate) return kExitFound;
+  const FolderProgress progress = folderProgress(folder, *rate, options.today.value_or(localToday()), options.year);
+  const int written = writeResult(
+      out, options.format == StatsFormat::Json ? statsJson(progress.figures) : statsText(progress.figures), err);
+  if (written != kExitOk) return written;
   // The figures count such a year as empty; saying so afterwards keeps the rest usable.
   for (const auto& [year, why] : progress.unreadableYears)
     err << kProgram << ": " << year << "年の記録を読めないため、数えていません / cannot read, not counted: " << why

@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "ledger/ledger_file.h"
+#include "ledger/settings_file.h"
+#include "platform/atomic_file.h"
 #include "platform/file_error.h"
+#include "progress/folder_progress.h"
 #include "text/text.h"
 
 namespace nuvelo::ledger_tool {
@@ -46,6 +49,42 @@ bool reportMissingFolder(const fs::path& folder, std::ostream& err) {
   if (isDirectory(folder)) return false;
   err << kProgram << ": フォルダがありません / no such folder: " << pathText(folder) << '\n';
   return true;
+}
+
+std::optional<double> rateOfFolder(const fs::path& folder, std::ostream& err) {
+  if (!pathExists(settingsPath(folder))) {
+    err << kProgram << ": NUVELO.INI がないため遍数は 0 です / no NUVELO.INI, so repetitions are 0\n";
+    return 0.0;
+  }
+  if (!readSettingsFile(folder)) {
+    cannotRead(err, pathText(settingsPath(folder)));
+    return std::nullopt;
+  }
+  return keptRate(folder);
+}
+
+int cannotRead(std::ostream& err, const std::string& what) {
+  err << kProgram << ": 読み込めません / cannot read: " << what << '\n';
+  return kExitFound;
+}
+
+int writeResult(std::ostream& out, const std::string& text, std::ostream& err) {
+  out << text;
+  out.flush();
+  if (out) return kExitOk;
+  err << kProgram << ": 書き出せません / cannot write the output\n";
+  return kExitFound;
+}
+
+std::optional<int> yearOfFileName(std::string_view name) {
+  const std::string_view ext = kLedgerExtension;
+  if (name.size() != 4 + ext.size() || name.substr(4) != ext) return std::nullopt;
+  int y = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    y = y * 10 + (name[i] - '0');
+  }
+  return y;
 }
 
 std::string ledgerDisplayName(std::string_view fileName) {

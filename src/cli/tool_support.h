@@ -39,6 +39,20 @@ bool pathExists(const fs::path& p);
 // `err`, and true so the caller returns kExitFound.
 bool reportMissingFolder(const fs::path& folder, std::ostream& err);
 
+// RIZUMU of the folder's NUVELO.INI, as the diary counts repetitions at it.
+// Without the file the rate is 0, said on `err`; a file that cannot be read
+// is said on `err` and gives nothing, and the command ends with kExitFound.
+std::optional<double> rateOfFolder(const fs::path& folder, std::ostream& err);
+
+// The end of a command that could not read `what` (a path and why): said on `err`; kExitFound.
+int cannotRead(std::ostream& err, const std::string& what);
+// The end of a command that writes its whole result at once: `text` on `out`,
+// flushed; a stream that fails is said on `err`. kExitOk or kExitFound.
+int writeResult(std::ostream& out, const std::string& text, std::ostream& err);
+
+// The year of a "YYYY.pelrin" name.
+std::optional<int> yearOfFileName(std::string_view name);
+
 // "REDOZAV/1998.pelrin", as messages name a year file.
 std::string ledgerDisplayName(std::string_view fileName);
 

@@ -21,6 +21,8 @@ constexpr char kHolidays[] = "HOLIDAYS";
 constexpr char kStart[] = "START";
 constexpr char kTimerLength[] = "TIMER";
 constexpr char kBackupTo[] = "BACKUPTO";
+constexpr char kTray[] = "TRAY";
+constexpr char kRemind[] = "REMIND";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -77,6 +79,8 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
     if (minutes >= 1 && minutes <= kLongestTimerLength) o.timerLength = minutes;
   }
   o.backupFolder = doc.value(kOptions, kBackupTo);
+  o.trayIcon = doc.value(kOptions, kTray) == U"ON";
+  o.remindAt = TimeOfDay::parse(doc.value(kOptions, kRemind));
   return o;
 }
 
@@ -145,6 +149,15 @@ bool writeTimerLength(const fs::path& appFolder, std::optional<int> minutes) {
 
 bool writeBackupFolder(const fs::path& appFolder, std::u32string_view folder) {
   return writeInto(appFolder, kOptions, {{kBackupTo, folder}}, MissingFile::Refuse);
+}
+
+bool writeTrayIcon(const fs::path& appFolder, bool shown) {
+  return writeInto(appFolder, kOptions, {{kTray, shown ? U"ON" : U"OFF"}}, MissingFile::Refuse);
+}
+
+bool writeRemindTime(const fs::path& appFolder, std::optional<TimeOfDay> at) {
+  const std::u32string value = at ? at->text() : std::u32string();
+  return writeInto(appFolder, kOptions, {{kRemind, value}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

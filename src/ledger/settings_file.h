@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/time_of_day.h"
 #include "calendar/year_month.h"
 #include "platform/file_error.h"
 #include "text/text.h"
@@ -57,7 +58,9 @@ struct DiaryOptions {
   // TIMER=minutes, 1 to kLongestTimerLength in half-width digits: the timer's
   // length; none when missing, empty or anything else.
   std::optional<int> timerLength;
-  std::u32string backupFolder;  // BACKUPTO: a second folder for the backup generations; empty for none
+  std::u32string backupFolder;        // BACKUPTO: a second folder for the backup generations; empty for none
+  bool trayIcon = false;              // TRAY=ON / OFF: the icon in the notification area
+  std::optional<TimeOfDay> remindAt;  // REMIND=HH:MM; empty (or not a time) for none
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -99,6 +102,9 @@ bool writeStartMonth(const std::filesystem::path& appFolder, StartMonth start);
 bool writeTimerLength(const std::filesystem::path& appFolder, std::optional<int> minutes);
 // Empty keeps the key with an empty value: no second folder.
 bool writeBackupFolder(const std::filesystem::path& appFolder, std::u32string_view folder);
+bool writeTrayIcon(const std::filesystem::path& appFolder, bool shown);
+// Nothing writes the key with an empty value.
+bool writeRemindTime(const std::filesystem::path& appFolder, std::optional<TimeOfDay> at);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 

@@ -154,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"TimerLengthZero", "[NUVELO]\r\nTIMER=0\r\n", {}},
                       OptionsCase{"TimerLengthTooLong", "[NUVELO]\r\nTIMER=1000\r\n", {}},
                       OptionsCase{"TimerLengthNotDigits", "[NUVELO]\r\nTIMER=2x\r\n", {}},
-                      OptionsCase{"TimerLengthEmpty", "[NUVELO]\r\nTIMER=\r\n", {}}),
+                      OptionsCase{"TimerLengthEmpty", "[NUVELO]\r\nTIMER=\r\n", {}},
+                      OptionsCase{"TrayAndReminder",
+                                  "[NUVELO]\r\nTRAY=ON\r\nREMIND=21:30\r\n",
+                                  {.trayIcon = true, .remindAt = TimeOfDay{21, 30}}},
+                      OptionsCase{"TrayOffAndNoReminder", "[NUVELO]\r\nTRAY=OFF\r\nREMIND=\r\n", {}},
+                      OptionsCase{"NotATimeIsNoReminder", "[NUVELO]\r\nTRAY=on\r\nREMIND=25:00\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
@@ -177,6 +182,13 @@ TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
   EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
             pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\n");
   EXPECT_EQ(readSettings(tmp.path()).options.timerLength, std::nullopt);
+  ASSERT_TRUE(writeTrayIcon(tmp.path(), true));
+  ASSERT_TRUE(writeRemindTime(tmp.path(), TimeOfDay{6, 5}));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\nTRAY=ON\r\nREMIND=06:05\r\n");
+  ASSERT_TRUE(writeRemindTime(tmp.path(), std::nullopt));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\nTRAY=ON\r\nREMIND=\r\n");
 }
 
 }  // namespace
