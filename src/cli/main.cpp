@@ -5,6 +5,6 @@
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
-  nuvelo::ledger_tool::useBinaryStandardStreams();
+  const nuvelo::ledger_tool::StandardStreams streams;
   return nuvelo::ledger_tool::run(nuvelo::ledger_tool::programArguments(argc, argv), std::cin, std::cout, std::cerr);
 }
