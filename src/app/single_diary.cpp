@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "platform/atomic_file.h"
@@ -34,7 +36,7 @@ QString SingleDiary::serverName(const std::filesystem::path& folder) {
 }
 
 SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milliseconds answerWait)
-    : name_(serverName(folder)), lock_(folder), door_([this] { return comeToFront(); }, this) {
+    : name_(serverName(folder)), lock_(folder) {
   if (folder.empty()) return;  // no folder to hold: the start fails on its own
   const auto deadline = Clock::now() + answerWait;
   // Busy: the holder may be a diary that answers, one that is still starting
@@ -57,21 +59,45 @@ SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milli
   // save left is nobody's any more.
   removeStaleTemporaryFiles(lock_, folder);
   removeStaleTemporaryFiles(lock_, folder / "REDOZAV");
-  door_.open(name_);
+  door_.open(name_.toStdString(), [this] { return answerKnock(); });
+}
+
+SingleDiary::~SingleDiary() {
+  // A knock still waiting for this thread is dropped with its call, which
+  // frees the door's thread at once.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  door_.close();
 }
 
 bool SingleDiary::askHolderToRaise(Clock::time_point deadline) const {
-  return knockAndWaitForFront(name_, std::chrono::milliseconds(millisUntil(deadline)));
+  return knockAndWaitForFront(name_.toStdString(), std::chrono::milliseconds(millisUntil(deadline)));
+}
+
+// On the door's thread. The window is the GUI thread's to raise; that thread
+// may be busy, in a dialog or closing, so the wait for it has a deadline and
+// a raise that comes too late is not made at all.
+bool SingleDiary::answerKnock() {
+  const auto deadline = Clock::now() + kFrontWait;
+  auto raised = std::make_shared<std::promise<bool>>();
+  std::future<bool> answer = raised->get_future();
+  QMetaObject::invokeMethod(
+      this, [this, raised, deadline] { raised->set_value(Clock::now() < deadline && comeToFront()); },
+      Qt::QueuedConnection);
+  if (answer.wait_until(deadline) != std::future_status::ready) return false;
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    return false;  // the call was dropped: the diary is going
+  }
 }
 
 bool SingleDiary::comeToFront() {
   QWidget* front = window_ ? window_.data() : QApplication::activeModalWidget();
-  if (front) {
-    if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
-    front->show();
-    front->raise();
-    front->activateWindow();
-  }
+  if (!front) return false;  // nothing shown yet: the knocker tries again
+  if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+  front->show();
+  front->raise();
+  front->activateWindow();
   // A dialog open over the window stays on top of it.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != front) {
     modal->raise();

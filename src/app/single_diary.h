@@ -2,7 +2,8 @@
 // One diary per data folder. The diary holds the folder lock for its whole
 // run; a second start in the same folder opens no second window (its stale
 // page would write over the first one's records) but asks the running diary,
-// through a local socket named after the folder, to come to the front.
+// through a local door named after the folder and open to this user only, to
+// come to the front.
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/local_door.h"
 #include "platform/folder_lock.h"
+#include "platform/local_door.h"
 #include "report/messages.h"
 
 namespace nuvelo::ui {
@@ -29,8 +30,14 @@ class SingleDiary : public QObject {
   };
   // How long a start waits for the holder's answer (or for the lock to come free).
   static constexpr std::chrono::milliseconds kAnswerWait{2000};
+  // How long a knock waits for this diary's window to come to the front; past
+  // it the knocker is told no and tries again.
+  static constexpr std::chrono::milliseconds kFrontWait{1000};
 
   explicit SingleDiary(const std::filesystem::path& folder, std::chrono::milliseconds answerWait = kAnswerWait);
+  ~SingleDiary() override;
+  SingleDiary(const SingleDiary&) = delete;
+  SingleDiary& operator=(const SingleDiary&) = delete;
 
   Claim claim() const { return claim_; }
   const FolderLock& lock() const { return lock_; }
@@ -45,14 +52,15 @@ class SingleDiary : public QObject {
 
  private:
   bool askHolderToRaise(std::chrono::steady_clock::time_point deadline) const;
+  bool answerKnock();
   bool comeToFront();
 
   QString name_;
   FolderLock lock_;
   Claim claim_ = Claim::WithoutLock;
-  LocalDoor door_;
   QPointer<QWidget> window_;
   int answered_ = 0;
+  LocalDoor door_;  // last: its thread ends before anything it reaches goes
 };
 
 // What becomes of a start after its claim: nothing while it goes on (Alone,

@@ -12,6 +12,10 @@ class FileCategory final : public std::error_category {
         return "not a regular file";
       case FileErrc::heldByAnother:
         return "locked by another process";
+      case FileErrc::notPrivate:
+        return "not a private folder of this user";
+      case FileErrc::nameNotUsable:
+        return "not a usable door name";
     }
     return "unknown file error";
   }

@@ -11,6 +11,8 @@ namespace nuvelo {
 enum class FileErrc {
   notRegularFile = 1,  // a folder, FIFO, socket or device where a file belongs
   heldByAnother,       // the folder lock is another process's
+  notPrivate,          // a folder that is not this user's alone: another owner, open to others, a link
+  nameNotUsable,       // a name a door cannot have: empty, with separators, or too long for its place
 };
 
 const std::error_category& fileCategory();

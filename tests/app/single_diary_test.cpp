@@ -3,13 +3,12 @@
 // (nuvelo-ledger import, a hung diary) gives the in-use message.
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "app/single_diary.h"
 #include "app/startup.h"
 #include "platform/folder_lock.h"
+#include "platform/local_door.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
@@ -35,6 +35,7 @@ using Claim = nuvelo::ui::SingleDiary::Claim;
 namespace {
 
 constexpr std::chrono::milliseconds kShortWait{300};
+constexpr std::chrono::milliseconds kKnockWait{2000};
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -64,13 +65,16 @@ std::unique_ptr<QProcess> startDiaryProgram(const fs::path& folder) {
   return p;
 }
 
-// Whether a diary serves the folder's name (it answers a connection).
-bool served(const fs::path& folder) {
-  QLocalSocket s;
-  s.connectToServer(SingleDiary::serverName(folder));
-  const bool up = s.waitForConnected(100);
-  s.abort();
-  return up;
+std::string doorName(const fs::path& folder) { return SingleDiary::serverName(folder).toStdString(); }
+
+// Knocks on the folder's door from another thread: whether a diary came to the
+// front. The diary may be this very process, whose GUI thread goes on meanwhile.
+bool raisedByAKnock(const fs::path& folder) {
+  auto knock = std::async(std::launch::async,
+                          [name = doorName(folder)] { return nuvelo::knockAndWaitForFront(name, kKnockWait); });
+  while (knock.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return knock.get();
 }
 
 }  // namespace
@@ -85,6 +89,7 @@ class SingleDiaryTest : public QObject {
   void heldWithoutAnAnswerIsInUse_data();
   void heldWithoutAnAnswerIsInUse();
   void inUseMessageIsTheCriticalBox();
+  void aRaiseTooLateIsNotMade();
   void secondProgramBringsThisDiaryToTheFront();
   void twoProgramsInOneFolder();
 };
@@ -118,7 +123,14 @@ void SingleDiaryTest::firstStartHoldsTheFolderAndClearsStaleTemporaries() {
   RecordedMessages messages;
   QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
   QVERIFY(messages.entries.empty());
-  QVERIFY(served(f.path()));
+  // Nothing shown yet: a knock is told so, and tries again.
+  QVERIFY(!raisedByAKnock(f.path()));
+  QCOMPARE(single.requestsAnswered(), 0);
+  QWidget window;
+  single.setWindow(&window);
+  QVERIFY(raisedByAKnock(f.path()));
+  QCOMPARE(single.requestsAnswered(), 1);
+  QVERIFY(window.isVisible());
 }
 
 void SingleDiaryTest::folderWithoutLocksRunsAsBefore() {
@@ -129,7 +141,10 @@ void SingleDiaryTest::folderWithoutLocksRunsAsBefore() {
   RecordedMessages messages;
   QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
   QVERIFY(messages.entries.empty());
-  QVERIFY(!served(f.path()));
+  QWidget window;
+  single.setWindow(&window);
+  QVERIFY(!raisedByAKnock(f.path()));  // no door without the lock
+  QCOMPARE(single.requestsAnswered(), 0);
 }
 
 void SingleDiaryTest::heldWithoutAnAnswerIsInUse_data() {
@@ -184,6 +199,26 @@ void SingleDiaryTest::inUseMessageIsTheCriticalBox() {
   QCOMPARE(text, QStringLiteral("この記帳フォルダは他のNuveloまたはnuvelo-ledgerで使用中です"));
 }
 
+// The door's thread waits for the GUI thread a bounded time; a GUI thread that
+// hangs past it gets the raise later, and must not make it: the knocker was
+// told no, and has said so to its user.
+void SingleDiaryTest::aRaiseTooLateIsNotMade() {
+  DiaryFolder f;
+  SingleDiary single(f.path());
+  QCOMPARE(single.claim(), Claim::Alone);
+  QWidget window;
+  single.setWindow(&window);
+  auto knock = std::async(std::launch::async,
+                          [name = doorName(f.path())] { return nuvelo::knockAndWaitForFront(name, kKnockWait); });
+  // This thread waits for the knock without running its events, as a hung GUI would.
+  QVERIFY(!knock.get());
+  QTest::qWait(100);  // the raise the door asked for comes now
+  QCOMPARE(single.requestsAnswered(), 0);
+  QVERIFY(!window.isVisible());
+  QVERIFY(raisedByAKnock(f.path()));  // and the next knock, in time, is answered
+  QCOMPARE(single.requestsAnswered(), 1);
+}
+
 // This test is the first diary, with its real window; the second is the program.
 void SingleDiaryTest::secondProgramBringsThisDiaryToTheFront() {
   DiaryFolder f;
@@ -225,7 +260,7 @@ void SingleDiaryTest::secondProgramBringsThisDiaryToTheFront() {
 void SingleDiaryTest::twoProgramsInOneFolder() {
   DiaryFolder f;
   auto first = startDiaryProgram(f.path());
-  QTRY_VERIFY_WITH_TIMEOUT(served(f.path()), 15000);
+  QTRY_VERIFY_WITH_TIMEOUT(raisedByAKnock(f.path()), 15000);
   QCOMPARE(FolderLock(f.path()).state(), FolderLock::State::Busy);
 
   auto second = startDiaryProgram(f.path());
@@ -238,13 +273,17 @@ void SingleDiaryTest::twoProgramsInOneFolder() {
   first->kill();
   QVERIFY(first->waitForFinished(10000));
   QVERIFY(FolderLock(f.path()).held());
-  // And the next diary serves the folder again, over the socket the killed one left.
+  // And the next diary serves the folder again, over the door the killed one left.
+  const fs::path door = nuvelo::doorAddress(doorName(f.path()));
+  QVERIFY(fs::exists(fs::symlink_status(door)));
   auto third = startDiaryProgram(f.path());
-  QTRY_VERIFY_WITH_TIMEOUT(served(f.path()), 15000);
+  QTRY_VERIFY_WITH_TIMEOUT(raisedByAKnock(f.path()), 15000);
   QCOMPARE(third->state(), QProcess::Running);
   third->kill();
   QVERIFY(third->waitForFinished(10000));
-  QLocalServer::removeServer(SingleDiary::serverName(f.path()));  // what the kill left in the temporary folder
+  // What the kill left in this user's door folder.
+  fs::remove(door);
+  fs::remove(fs::path(door.native() + ".lock"));
 }
 
 QTEST_MAIN(SingleDiaryTest)
