@@ -9,16 +9,14 @@ wineserver=$(command -v wineserver || true)
 [ -x "$wine" ] || { echo "no wine64 (Debian: wine64)" >&2; exit 1; }
 
 # wine_prefix DIR: a fresh Wine prefix in DIR, exported as WINEPREFIX, with
-# no Gecko or Mono prompts and one Wine server for all its programs until
-# `"$wineserver" -k` (rather than one started for each). Its windows go to
-# the DISPLAY of this call, for as long as that server runs. Wine draws its
+# no Gecko or Mono prompts. Its programs' windows go to the DISPLAY of the
+# moment (`"$wineserver" -w` waits until they have all ended). Wine draws its
 # own texts (window titles among them) in Tahoma and MS Shell Dlg, which have
 # no Japanese glyphs: they are linked to IPAGothic, as Windows links its UI
 # fonts to a Japanese one.
 wine_prefix() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
-  "$wineserver" -p
   "$wine" wineboot --init >/dev/null 2>&1 || { echo "Wine could not set up $WINEPREFIX" >&2; return 1; }
   # Wine's own fonts (Debian: fonts-wine), among them Marlett for the window
   # buttons, where this Wine looks for them: the prefix's Fonts folder.
