@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QEvent>
 #include <future>
-#include <memory>
 #include <thread>
 
 #include "platform/atomic_file.h"
@@ -16,6 +16,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRetry = std::chrono::milliseconds(50);
+
+// A knock's raise, carried to the GUI thread. Dropped unhandled, with the
+// diary, it breaks its promise, which the door's thread hears at once.
+class RaiseEvent : public QEvent {
+ public:
+  RaiseEvent(std::promise<bool> promise, Clock::time_point until)
+      : QEvent(kind()), raised(std::move(promise)), deadline(until) {}
+  static QEvent::Type kind() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  std::promise<bool> raised;
+  const Clock::time_point deadline;
+};
 
 int millisUntil(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -63,9 +77,8 @@ SingleDiary::SingleDiary(const std::filesystem::path& folder, std::chrono::milli
 }
 
 SingleDiary::~SingleDiary() {
-  // A knock still waiting for this thread is dropped with its call, which
-  // frees the door's thread at once.
-  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  // A raise still waiting for this thread is dropped, which frees the door's thread at once.
+  QCoreApplication::removePostedEvents(this, RaiseEvent::kind());
   door_.close();
 }
 
@@ -77,18 +90,23 @@ bool SingleDiary::askHolderToRaise(Clock::time_point deadline) const {
 // may be busy, in a dialog or closing, so the wait for it has a deadline and
 // a raise that comes too late is not made at all.
 bool SingleDiary::answerKnock() {
+  std::promise<bool> raised;
+  std::future<bool> answer = raised.get_future();
   const auto deadline = Clock::now() + kFrontWait;
-  auto raised = std::make_shared<std::promise<bool>>();
-  std::future<bool> answer = raised->get_future();
-  QMetaObject::invokeMethod(
-      this, [this, raised, deadline] { raised->set_value(Clock::now() < deadline && comeToFront()); },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(this, new RaiseEvent(std::move(raised), deadline));
   if (answer.wait_until(deadline) != std::future_status::ready) return false;
   try {
     return answer.get();
   } catch (const std::future_error&) {
-    return false;  // the call was dropped: the diary is going
+    return false;  // the event was dropped: the diary is going
   }
+}
+
+bool SingleDiary::event(QEvent* e) {
+  if (e->type() != RaiseEvent::kind()) return QObject::event(e);
+  auto* raise = static_cast<RaiseEvent*>(e);
+  raise->raised.set_value(Clock::now() < raise->deadline && comeToFront());
+  return true;
 }
 
 bool SingleDiary::comeToFront() {

@@ -50,6 +50,9 @@ class SingleDiary : public QObject {
   // folder however it is reached, and never a path of its own.
   static QString serverName(const std::filesystem::path& folder);
 
+ protected:
+  bool event(QEvent* e) override;
+
  private:
   bool askHolderToRaise(std::chrono::steady_clock::time_point deadline) const;
   bool answerKnock();

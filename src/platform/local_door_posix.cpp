@@ -174,7 +174,7 @@ std::vector<fs::path> doorPlaces() {
     places.push_back(place);
   }
   const std::string uid = std::to_string(::geteuid());
-  for (fs::path place : {fs::path("/run/user") / uid, fs::path("/tmp") / ("nuvelo-" + uid)})
+  for (const fs::path& place : {fs::path("/run/user") / uid, fs::path("/tmp") / ("nuvelo-" + uid)})
     if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
   return places;
 }

@@ -17,12 +17,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/single_diary.h"
 #include "platform/local_door.h"
 #include "support/child_process.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
+#include "support/test_platform.h"
 
 namespace nuvelo::testing {
 namespace {
@@ -110,24 +112,81 @@ ino_t fileAt(const fs::path& path) {
   return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Callers that misbehave at a door: some that say nothing, and one that
+// sends a byte of its knock every 0.9 s until it is sent away.
+class Crowd {
+ public:
+  Crowd(const fs::path& address, int silent) : trickler_(address) {
+    for (int i = 0; i < silent; ++i) silent_.push_back(std::make_unique<DoorCaller>(address));
+    trickle_ = std::thread([this] {
+      for (const char c : std::string("raise\n")) {
+        if ((sentAway_ = trickler_.hungUpWithin(sent_ == 0 ? 0ms : 900ms)) || !trickler_.send(c)) return;
+        ++sent_;
+      }
+    });
+  }
+  ~Crowd() {
+    if (trickle_.joinable()) trickle_.join();
+  }
+  Crowd(const Crowd&) = delete;
+  Crowd& operator=(const Crowd&) = delete;
+
+  bool allIn() const {
+    for (const auto& c : silent_)
+      if (!c->connected()) return false;
+    return trickler_.connected();
+  }
+  // Waits for the trickler's end: whether the door sent it away before it had said its knock.
+  bool tricklerSentAway() {
+    if (trickle_.joinable()) trickle_.join();
+    return sentAway_ && sent_ < std::string("raise\n").size();
+  }
+
+ private:
+  std::vector<std::unique_ptr<DoorCaller>> silent_;
+  DoorCaller trickler_;
+  std::size_t sent_ = 0;
+  bool sentAway_ = false;
+  std::thread trickle_;
+};
+
 // Starts the diary twice in the folder, the first with `first` changes to the
 // environment and the second with `second`, and checks that the second
-// brought the first to the front and ended, leaving it running.
-void secondReachesFirst(const DiaryFolder& f, const Environment& first, const Environment& second) {
+// brought the first to the front and ended, leaving it running; with
+// `silentCallers`, while those and a trickling one are at the first's door.
+void secondReachesFirst(const DiaryFolder& f, const Environment& first, const Environment& second,
+                        int silentCallers = 0) {
   const fs::path firstLog = f.tmp.path() / "first.log", secondLog = f.tmp.path() / "second.log";
   auto running = startDiary(f.folder, first, firstLog);
   // Up as its own environment sees it, so that only the second's can be at fault.
   ASSERT_TRUE(answers(f.doorName(), first, f.tmp.path(), 30s))
       << "the first diary never answered: " << readAll(firstLog);
+  std::optional<Crowd> crowd;
+  if (silentCallers > 0) {
+    crowd.emplace(doorAddress(f.doorName()), silentCallers);
+    ASSERT_TRUE(crowd->allIn());
+  }
   ProcessRun run = startDiary(f.folder, second, secondLog)->finish(20s);
   const std::string said = readAll(secondLog);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exit, 0) << said;
   EXPECT_EQ(said.find(kInUse), std::string::npos) << said;
+  if (crowd) {
+    EXPECT_TRUE(crowd->tricklerSentAway());
+  }
   EXPECT_TRUE(answers(f.doorName(), first, f.tmp.path(), 10s)) << "the first diary still serves";
   ProcessRun ended = running->finish(0ms);
   EXPECT_TRUE(ended.timedOut) << "the first diary ran on until it was ended: " << readAll(firstLog);
   removeDoorOf(f.doorName());
+}
+
+// --- callers that misbehave ----------------------------------------------------
+
+// The second start waits 2 s for an answer: a door that kept each of 20 silent
+// callers for its second in turn would not give it one.
+TEST(MisbehavingCallers, DoNotKeepTheSecondStartFromTheFirst) {
+  DiaryFolder f;
+  secondReachesFirst(f, {}, {}, 20);
 }
 
 // --- the temporary folder's variable -----------------------------------------
