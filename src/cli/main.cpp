@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
   nuvelo::ignoreFileSizeSignal();
-  nuvelo::ledger_tool::useBinaryStandardStreams();
+  const nuvelo::ledger_tool::StandardStreams streams;
   return nuvelo::ledger_tool::run(nuvelo::ledger_tool::programArguments(argc, argv), std::cin, std::cout, std::cerr);
 }

@@ -13,4 +13,19 @@ std::string registryDwordText(std::string_view bytes) {
   return out;
 }
 
+void StartSysInfo(Messages& messages, const SysInfoSystem& system) {
+  try {
+    for (const char* program : kSysInfoPrograms) {
+      if (const auto found = system.find(program)) {
+        if (system.start(*found)) return;
+        break;  // the tool was there but would not start
+      }
+    }
+  } catch (...) {
+  }
+  messages.show(MessageKind::None, kSysInfoUnavailable);
+}
+
+void StartSysInfo(Messages& messages) { StartSysInfo(messages, hostSysInfoSystem()); }
+
 }  // namespace nuvelo

@@ -90,21 +90,6 @@ SysInfoSystem hostSysInfoSystem() {
   return s;
 }
 
-void StartSysInfo(Messages& messages, const SysInfoSystem& system) {
-  try {
-    for (const char* program : kSysInfoPrograms) {
-      if (const auto found = system.find(program)) {
-        if (system.start(*found)) return;
-        break;  // the tool was there but would not start
-      }
-    }
-  } catch (...) {
-  }
-  messages.show(MessageKind::None, kSysInfoUnavailable);
-}
-
-void StartSysInfo(Messages& messages) { StartSysInfo(messages, hostSysInfoSystem()); }
-
 }  // namespace nuvelo
 
 #endif

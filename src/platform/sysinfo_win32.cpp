@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -13,53 +14,52 @@
 
 namespace nuvelo {
 
-// One registry value as text; false (and an empty value) when the key or the
-// value cannot be read. A type other than REG_SZ and REG_DWORD leaves `value`
-// as the caller passed it.
-bool GetKeyValue(HKEY root, const std::string& keyName, const std::string& valueName, std::string& value) {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExA(root, keyName.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-    value.clear();
-    return false;
-  }
-  std::array<BYTE, 1024> buffer{};
+std::optional<std::wstring> registryValue(RegistryRoot root, const std::wstring& key, const std::wstring& value) {
+  HKEY opened = nullptr;
+  const HKEY base = root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  if (::RegOpenKeyExW(base, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return std::nullopt;
+  std::array<BYTE, 2048> buffer{};
   DWORD size = static_cast<DWORD>(buffer.size());
   DWORD type = 0;
-  if (::RegQueryValueExA(key, valueName.c_str(), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS) {
-    value.clear();
-    ::RegCloseKey(key);
-    return false;
-  }
-  // The stored text need not end in a zero byte; never read past what was returned.
-  std::size_t length = 0;
-  while (length < size && length < buffer.size() && buffer[length] != 0) ++length;
-  const std::string text(reinterpret_cast<const char*>(buffer.data()), length);
+  const LSTATUS status = ::RegQueryValueExW(opened, value.c_str(), nullptr, &type, buffer.data(), &size);
+  ::RegCloseKey(opened);
+  if (status != ERROR_SUCCESS) return std::nullopt;
+  size = std::min<DWORD>(size, static_cast<DWORD>(buffer.size()));
   if (type == REG_SZ) {
-    value = text;
-  } else if (type == REG_DWORD) {
-    value = registryDwordText(text);
+    // The stored text need not end in a zero; never read past what was returned.
+    std::wstring text(reinterpret_cast<const wchar_t*>(buffer.data()), size / sizeof(wchar_t));
+    if (const auto end = text.find(L'\0'); end != std::wstring::npos) text.resize(end);
+    return text;
   }
-  ::RegCloseKey(key);
-  return true;
+  if (type == REG_DWORD) {
+    std::size_t length = 0;
+    while (length < size && buffer[length] != 0) ++length;
+    const std::string shown = registryDwordText(std::string(reinterpret_cast<const char*>(buffer.data()), length));
+    return std::wstring(shown.begin(), shown.end());  // "&h" and hex digits only
+  }
+  return std::wstring();
 }
 
-namespace {
-
-bool isFile(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+std::optional<std::filesystem::path> findSysInfoTool(const SysInfoRegistry& registry) {
+  if (const auto path = registry.read(L"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", L"PATH"))
+    return std::filesystem::path(*path);
+  if (const auto folder = registry.read(L"SOFTWARE\\Microsoft\\Shared Tools Location", L"MSINFO")) {
+    std::filesystem::path program = *folder + L"\\" + std::wstring(L"MSINFO32.EXE");
+    if (registry.isFile(program)) return program;
+  }
+  return std::nullopt;
 }
 
-// The program by its own path, no command interpreter; a normal window that takes the focus.
-bool startProgram(const std::string& path) {
-  if (path.empty()) return false;
-  std::string commandLine = "\"" + path + "\"";
-  STARTUPINFOA startup{};
+bool startDetached(const std::filesystem::path& program) {
+  // By its own path, no command interpreter; a normal window that takes the focus.
+  if (program.empty()) return false;
+  std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
     return false;
   ::CloseHandle(process.hThread);
@@ -67,20 +67,19 @@ bool startProgram(const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-void StartSysInfo(Messages& messages) {
-  try {
-    std::string path;
-    if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path)) {
-      if (startProgram(path)) return;
-    } else if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path)) {
-      const std::string program = path + "\\MSINFO32.EXE";
-      if (isFile(program) && startProgram(program)) return;
-    }
-  } catch (...) {
-  }
-  messages.show(MessageKind::None, kSysInfoUnavailable);
+SysInfoSystem hostSysInfoSystem() {
+  SysInfoRegistry registry;
+  registry.read = [](const std::wstring& key, const std::wstring& value) {
+    return registryValue(RegistryRoot::LocalMachine, key, value);
+  };
+  registry.isFile = [](const std::filesystem::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  };
+  SysInfoSystem s;
+  s.find = [registry](const std::string&) { return findSysInfoTool(registry); };
+  s.start = [](const std::filesystem::path& program) { return startDetached(program); };
+  return s;
 }
 
 }  // namespace nuvelo

@@ -102,8 +102,16 @@ void SingleDiaryTest::serverNameIsOnePerFolder() {
   QCOMPARE(name.size(), 7 + 40);
   for (QChar c : name.mid(7))
     QVERIFY2(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')), qPrintable(name));
-  fs::create_directory_symlink(a.path(), b.path() / "link");
-  QCOMPARE(SingleDiary::serverName(b.path() / "link"), name);
+  std::error_code linkError;
+  fs::create_directory_symlink(a.path(), b.path() / "link", linkError);
+#ifdef _WIN32
+  // MinGW's library makes no links (and on Windows a link needs a privilege).
+  if (linkError)
+    qInfo("no symbolic link here (%s): the folder through a link is not tried", linkError.message().c_str());
+#else
+  QVERIFY2(!linkError, linkError.message().c_str());
+#endif
+  if (!linkError) QCOMPARE(SingleDiary::serverName(b.path() / "link"), name);
   QCOMPARE(SingleDiary::serverName(a.path() / "REDOZAV" / ".."), name);
   QVERIFY(SingleDiary::serverName(b.path()) != name);
 }
@@ -119,8 +127,8 @@ void SingleDiaryTest::firstStartHoldsTheFolderAndClearsStaleTemporaries() {
   QCOMPARE(single.claim(), Claim::Alone);
   QVERIFY(single.lock().held());
   QCOMPARE(FolderLock(f.path()).state(), FolderLock::State::Busy);
-  for (const fs::path& p : stale) QVERIFY2(!fs::exists(p), p.c_str());
-  for (const fs::path& p : kept) QVERIFY2(fs::exists(p), p.c_str());
+  for (const fs::path& p : stale) QVERIFY2(!fs::exists(p), p.string().c_str());
+  for (const fs::path& p : kept) QVERIFY2(fs::exists(p), p.string().c_str());
   RecordedMessages messages;
   QCOMPARE(nuvelo::ui::exitStatusOf(single, messages), std::nullopt);
   QVERIFY(messages.entries.empty());
@@ -276,17 +284,22 @@ void SingleDiaryTest::twoProgramsInOneFolder() {
   first->kill();
   QVERIFY(first->waitForFinished(10000));
   QVERIFY(FolderLock(f.path()).held());
-  // And the next diary serves the folder again, over the door the killed one left.
+#ifndef _WIN32
+  // And the next diary serves the folder again, over the door the killed one
+  // left (a named pipe goes with its process).
   const fs::path door = nuvelo::doorAddress(doorName(f.path()));
   QVERIFY(fs::exists(fs::symlink_status(door)));
+#endif
   auto third = startDiaryProgram(f.path());
   QTRY_VERIFY_WITH_TIMEOUT(raisedByAKnock(f.path()), 15000);
   QCOMPARE(third->state(), QProcess::Running);
   third->kill();
   QVERIFY(third->waitForFinished(10000));
+#ifndef _WIN32
   // What the kill left in this user's door folder.
   fs::remove(door);
   fs::remove(fs::path(door.native() + ".lock"));
+#endif
 }
 
 QTEST_MAIN(SingleDiaryTest)

@@ -141,9 +141,10 @@ class AboutDialogTest : public QObject {
     std::vector<std::filesystem::path> started;
     AboutDialog dlg(f.diary, nullptr, [&](nuvelo::Messages& m) {
       nuvelo::SysInfoSystem s;
+      // The system's last choice, so that those before it are looked for too.
       s.find = [](const std::string& p) {
-        return p == "gnome-system-monitor" ? std::optional<std::filesystem::path>("/usr/bin/gnome-system-monitor")
-                                           : std::nullopt;
+        return p == nuvelo::kSysInfoPrograms.back() ? std::optional<std::filesystem::path>("/usr/bin/tool")
+                                                    : std::nullopt;
       };
       s.start = [&](const std::filesystem::path& p) {
         started.push_back(p);
@@ -154,7 +155,7 @@ class AboutDialogTest : public QObject {
     dlg.show();
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
     QCOMPARE(started.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(started[0].string()), QStringLiteral("/usr/bin/gnome-system-monitor"));
+    QCOMPARE(QString::fromStdString(started[0].string()), QStringLiteral("/usr/bin/tool"));
     QVERIFY(f.messages.entries.empty());
     QVERIFY(dlg.isVisible());
   }
