@@ -378,12 +378,21 @@ bool knockAndWaitForFront(const std::string& name, std::chrono::milliseconds wai
   const std::wstring pipe = pipeName(name, user);
   if (pipe.empty()) return false;
   Handle h;
+  // Between one caller's hang-up and the next listening instance the name can
+  // be briefly gone (seen under Wine): a missing pipe is tried again for a
+  // moment before the door counts as not there.
+  const auto missingUntil = std::min(deadline, Clock::now() + std::chrono::milliseconds(250));
   for (;;) {
     // Identification only: a server may tell who knocks, never act as them.
     h.reset(::CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (h) break;
-    if (::GetLastError() != ERROR_PIPE_BUSY || Clock::now() >= deadline) return false;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND && Clock::now() < missingUntil) {
+      ::Sleep(10);
+      continue;
+    }
+    if (code != ERROR_PIPE_BUSY || Clock::now() >= deadline) return false;
     ::WaitNamedPipeW(pipe.c_str(), std::clamp<DWORD>(waitMillis(deadline), 1, 50));
   }
   ULONG pid = 0;

@@ -236,9 +236,10 @@ TEST(StartSysInfoWindows, StartsWhatTheRegistryNamesOrSaysThereIsNone) {
     StartSysInfo(messages, system);
     EXPECT_EQ(started, c.expectStarted);
     EXPECT_EQ(messages.entries.size(), c.expectMessage ? 1u : 0u);
-    if (c.expectMessage && messages.entries.size() == 1)
+    if (c.expectMessage && messages.entries.size() == 1) {
       EXPECT_EQ(messages.entries[0],
                 (RecordedMessages::Entry{MessageKind::None, U"Nuvelo", U"現時点ではｼｽﾃﾑ情報を使用できません"}));
+    }
   }
 }
 
