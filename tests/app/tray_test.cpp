@@ -304,6 +304,9 @@ void TrayTest::theReminderAtItsTimeOnAnEmptyDayOnceADayAndAfterAWake() {
 }
 
 void TrayTest::theLoginEntryIsWrittenAndRemoved() {
+#ifdef _WIN32
+  QSKIP("the freedesktop entry is the Linux form; the Windows shortcut is tested in autostart_test");
+#endif
   TraySession s;
   nuvelo::testing::TempFolder place;
   nuvelo::ui::LoginStart* login = s.window->loginStart();

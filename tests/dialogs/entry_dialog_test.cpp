@@ -326,8 +326,9 @@ void RecordingWidgets::leavingWritesNothingAndSaysNothing() {
   messages_->entries.clear();
   const std::string bytes = readWholeFile(file).value_or("<none>");
   QCOMPARE(bytes.size(), std::size_t{31 * kRecordBytes});
-  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-  std::filesystem::last_write_time(file, old);
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+  // Read back: file systems keep times more coarsely than the clock gives them.
+  const auto old = std::filesystem::last_write_time(file);
   const QString line5 = main->dayLabel(5)->text();
   const QString line11 = main->dayLabel(11)->text();  // ぺるりんの誕生日, a label a save would write
 

@@ -181,8 +181,9 @@ TEST_F(DayPress, LeavingTheDialogWritesAndSaysNothing) {
   show(U"199812", 6000);  // a new rate since the day was recorded
   const std::string before = ledgerBytes();
   // An old time, so that any rewrite of the file would show.
-  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-  std::filesystem::last_write_time(ledger(), old);
+  std::filesystem::last_write_time(ledger(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+  // Read back: file systems keep times more coarsely than the clock gives them.
+  const auto old = std::filesystem::last_write_time(ledger());
   const std::u32string shown5 = line(5), shown9 = line(9);
   closingWithoutEntry();
   for (const int day : {5, 9}) pressDay(diary, day);

@@ -72,6 +72,9 @@ class ProgressSaveTest : public QObject {
                            << "画像として保存";
   }
   void theYearsNameIsSuggestedInTheDocumentsFolder() {
+#ifdef _WIN32
+    QSKIP("not yet run under Wine: the suggested path is compared in its POSIX form");
+#endif
     QFETCH(bool, pdf);
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -174,6 +177,9 @@ class ProgressSaveTest : public QObject {
   // Without a chooser of the test's, 保存 opens the program's file dialog: save
   // mode, the suggested file selected, the suffix added by the dialog itself.
   void theFileDialogIsASaveDialogOnTheSuggestedFile() {
+#ifdef _WIN32
+    QSKIP("not yet run under Wine: the suggested path is compared in its POSIX form");
+#endif
     ProgressFixture f;
     qputenv("HOME", f.tmp.path().string().c_str());
     std::filesystem::create_directory(f.tmp.path() / "Documents");
