@@ -76,17 +76,6 @@ int writeResult(std::ostream& out, const std::string& text, std::ostream& err) {
   return kExitFound;
 }
 
-std::optional<int> yearOfFileName(std::string_view name) {
-  const std::string_view ext = kLedgerExtension;
-  if (name.size() != 4 + ext.size() || name.substr(4) != ext) return std::nullopt;
-  int y = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    y = y * 10 + (name[i] - '0');
-  }
-  return y;
-}
-
 std::string ledgerDisplayName(std::string_view fileName) {
   return std::string(kLedgerFolder) + "/" + std::string(fileName);
 }

@@ -50,9 +50,6 @@ int cannotRead(std::ostream& err, const std::string& what);
 // flushed; a stream that fails is said on `err`. kExitOk or kExitFound.
 int writeResult(std::ostream& out, const std::string& text, std::ostream& err);
 
-// The year of a "YYYY.pelrin" name.
-std::optional<int> yearOfFileName(std::string_view name);
-
 // "REDOZAV/1998.pelrin", as messages name a year file.
 std::string ledgerDisplayName(std::string_view fileName);
 
