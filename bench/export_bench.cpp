@@ -1,74 +1,38 @@
-// nuvelo-ledger export over the diary's whole calendar: 61 full years
-// (1972-2032), every day recorded with minutes and a note.
+// nuvelo-ledger export and import over the diary's whole calendar: 128 full
+// years (1972-2099), every day recorded.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "calendar/calendar_math.h"
 #include "cli/ledger_tool.h"
-#include "ledger/ledger_file.h"
-#include "ledger/settings_file.h"
-#include "platform/atomic_file.h"
-#include "text/text.h"
+#include "full_diary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace nuvelo;
 
-class FullCalendar {
- public:
-  FullCalendar() {
-    folder_ = fs::temp_directory_path() / ("nuvelo-export-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "REDOZAV");
-    writeSetting(folder_, "RIZUMU", U"3000");
-    writeSetting(folder_, "NOWYM", U"199812");
-    const std::u32string note = fullNote(U"今日も大勝利");
-    for (int y = 1972; y <= 2032; ++y) {
-      std::string bytes;
-      for (int m = 1; m <= 12; ++m) {
-        for (int d = 1; d <= daysInMonth(y, m); ++d) {
-          DayRecord r = DayRecord::blank();
-          r.Month = zeroPadded(m, 2);
-          r.Minutes = rightChars(U"   " + decimalText((d * 37 + m) % 1000), 3);
-          r.Note = note;
-          bytes += encodeRecord(r);
-          ++days_;
-        }
-      }
-      replaceFileAtomically(folder_ / "REDOZAV" / (std::to_string(y) + ".pelrin"), bytes);
-    }
-  }
-  ~FullCalendar() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  const fs::path& folder() const { return folder_; }
-  std::size_t days() const { return days_; }
+const bench::FullDiary& diary() {
+  static const bench::FullDiary d("export-bench");
+  return d;
+}
 
- private:
-  static std::u32string fullNote(std::u32string n) {
-    n.resize(16, kFullSpace);
-    return n;
-  }
-  fs::path folder_;
-  std::size_t days_ = 0;
-};
-
-const FullCalendar& calendar() {
-  static const FullCalendar c;
-  return c;
+std::string exported(ledger_tool::ExportFormat format) {
+  ledger_tool::ExportOptions options;
+  options.folder = diary().folder();
+  options.format = format;
+  std::ostringstream out, err;
+  return ledger_tool::runExport(options, out, err) == 0 ? out.str() : std::string();
 }
 
 void exportAll(benchmark::State& state, ledger_tool::ExportFormat format) {
   ledger_tool::ExportOptions options;
-  options.folder = calendar().folder();
+  options.folder = diary().folder();
   options.format = format;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -78,19 +42,58 @@ void exportAll(benchmark::State& state, ledger_tool::ExportFormat format) {
     const std::string text = out.str();
     bytes = text.size();
     // Every day is recorded: one line each (plus the CSV header).
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (lines != calendar().days() + (format == ledger_tool::ExportFormat::Csv ? 1 : 0))
+    const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lines != diary().records() + (format == ledger_tool::ExportFormat::Csv ? 1 : 0))
       state.SkipWithError("export lost days");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["days"] = static_cast<double>(calendar().days());
+  state.counters["days"] = static_cast<double>(diary().records());
 }
 
-void BM_ExportCsv61Years(benchmark::State& state) { exportAll(state, ledger_tool::ExportFormat::Csv); }
-void BM_ExportJson61Years(benchmark::State& state) { exportAll(state, ledger_tool::ExportFormat::Json); }
+void BM_ExportCsv128Years(benchmark::State& state) { exportAll(state, ledger_tool::ExportFormat::Csv); }
+void BM_ExportJson128Years(benchmark::State& state) { exportAll(state, ledger_tool::ExportFormat::Json); }
+BENCHMARK(BM_ExportCsv128Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJson128Years)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ExportCsv61Years)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportJson61Years)->Unit(benchmark::kMillisecond);
+// The JSON lines alone, from days already read.
+void BM_WriteJsonLines128Years(benchmark::State& state) {
+  std::vector<ledger_tool::ExportedDay> days;
+  for (int y = bench::kFullFirstYear; y <= bench::kFullLastYear; ++y) {
+    const auto bytes = readWholeFile(ledgerFilePath(diary().folder(), std::to_string(y)));
+    auto more = ledger_tool::recordedDays(bytes.value_or(""), y, U"3000", {});
+    days.insert(days.end(), more.begin(), more.end());
+  }
+  for (auto _ : state) {
+    std::ostringstream out;
+    ledger_tool::writeJsonLines(out, days);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_WriteJsonLines128Years)->Unit(benchmark::kMillisecond);
+
+// The 46,752 lines of the CSV export into an empty folder: 128 year files
+// written, each replaced crash-safely.
+void BM_ImportCsv128YearsIntoEmptyFolder(benchmark::State& state) {
+  const std::string csv = exported(ledger_tool::ExportFormat::Csv);
+  static std::atomic<int> n{0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path folder =
+        fs::temp_directory_path() / ("nuvelo-import-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::create_directories(ledgerFolder(folder));
+    writeSetting(folder, "RIZUMU", U"3000");
+    ledger_tool::ImportOptions options;
+    options.folder = folder;
+    std::ostringstream out, err;
+    state.ResumeTiming();
+    if (ledger_tool::runImport(csv, "all.csv", options, out, err) != 0) state.SkipWithError("import failed");
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ImportCsv128YearsIntoEmptyFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

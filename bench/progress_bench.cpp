@@ -1,90 +1,64 @@
-// The progress figures over a diary whose every day of 128 years is recorded.
+// The progress figures over a diary whose every day of 128 years is recorded:
+// what 記録の推移 does when it opens, pages a year and follows a recording.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "calendar/calendar_math.h"
-#include "ledger/ledger_file.h"
+#include "full_diary.h"
 #include "progress/progress.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kFirstYear = nuvelo::kFirstDiaryYear;
-constexpr int kLastYear = kFirstYear + 127;  // the diary's years once they reach 2099
+using nuvelo::bench::kFullFirstYear;
+using nuvelo::bench::kFullLastYear;
 constexpr double kRate = 3000;
 
-class FullDiary {
- public:
-  FullDiary() {
-    folder_ = fs::temp_directory_path() / ("nuvelo-progress-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(nuvelo::ledgerFolder(folder_));
-    for (int y = kFirstYear; y <= kLastYear; ++y) {
-      std::string bytes;
-      // Months in the order a diary kept from April on would have saved them.
-      for (int i = 0; i < 12; ++i) {
-        const int m = (i + 3) % 12 + 1;
-        for (int d = 1; d <= nuvelo::daysInMonth(y, m); ++d) {
-          nuvelo::DayRecord r = nuvelo::DayRecord::blank();
-          r.Month = nuvelo::zeroPadded(m, 2);
-          r.Minutes = nuvelo::decimalText((y * 7 + m * 31 + d * 13) % 7 == 0 ? 0 : (d * 17) % 180);
-          r.Note = U"今日も一日唱題できました";
-          bytes += nuvelo::encodeRecord(r);
-        }
-      }
-      std::ofstream(nuvelo::ledgerFilePath(folder_, std::to_string(y)), std::ios::binary) << bytes;
-    }
-  }
-  ~FullDiary() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  const fs::path& folder() const { return folder_; }
-
- private:
-  fs::path folder_;
-};
-
-const FullDiary& diary() {
-  static const FullDiary d;
+const nuvelo::bench::FullDiary& diary() {
+  static const nuvelo::bench::FullDiary d("progress-bench");
   return d;
 }
 
-const nuvelo::Date kToday = *nuvelo::Date::fromYmd(kLastYear, 12, 31);
-const nuvelo::Goal kGoal{999999999, *nuvelo::Date::fromYmd(2000, 1, 1), nuvelo::Date::fromYmd(kLastYear, 12, 31)};
+const nuvelo::Date kToday = *nuvelo::Date::fromYmd(kFullLastYear, 12, 31);
+const nuvelo::Goal kGoal{999999999, *nuvelo::Date::fromYmd(2000, 1, 1), nuvelo::Date::fromYmd(kFullLastYear, 12, 31)};
 
-// What the window and the command line do: read every year, compute every figure.
+// Opening: read every year, compute every figure.
 void BM_Progress128FullYears(benchmark::State& state) {
   for (auto _ : state) {
-    const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFirstYear, kLastYear);
+    const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFullFirstYear, kFullLastYear);
     const auto figures = nuvelo::computeProgress(history, kRate, kToday, kGoal, std::nullopt);
     benchmark::DoNotOptimize(figures.total.minutes);
   }
 }
 BENCHMARK(BM_Progress128FullYears)->Unit(benchmark::kMillisecond);
 
-// The two halves alone.
+// The two halves alone; the second is also what paging a year costs.
 void BM_Load128FullYears(benchmark::State& state) {
   for (auto _ : state) {
-    const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFirstYear, kLastYear);
+    const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFullFirstYear, kFullLastYear);
     benchmark::DoNotOptimize(history.minutes(kToday));
   }
 }
 BENCHMARK(BM_Load128FullYears)->Unit(benchmark::kMillisecond);
 
 void BM_Compute128FullYears(benchmark::State& state) {
-  const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFirstYear, kLastYear);
+  const auto history = nuvelo::loadLedgerHistory(diary().folder(), kFullFirstYear, kFullLastYear);
+  int year = 2000;
   for (auto _ : state) {
-    const auto figures = nuvelo::computeProgress(history, kRate, kToday, kGoal, std::nullopt);
+    year = year == 2000 ? 2001 : 2000;
+    const auto figures = nuvelo::computeProgress(history, kRate, kToday, kGoal, year);
     benchmark::DoNotOptimize(figures.total.minutes);
   }
 }
 BENCHMARK(BM_Compute128FullYears)->Unit(benchmark::kMillisecond);
+
+// After a recording: the one year file read again, every figure computed again.
+void BM_ReloadOneYearAndCompute(benchmark::State& state) {
+  auto history = nuvelo::loadLedgerHistory(diary().folder(), kFullFirstYear, kFullLastYear);
+  for (auto _ : state) {
+    nuvelo::reloadLedgerYear(history, diary().folder(), 2000);
+    const auto figures = nuvelo::computeProgress(history, kRate, kToday, kGoal, 2000);
+    benchmark::DoNotOptimize(figures.total.minutes);
+  }
+}
+BENCHMARK(BM_ReloadOneYearAndCompute)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the two start-up probes: tells the benchmark through a pipe when the
-// window has painted for the first time, then ends the program.
+// Shared by the start-up probes: tells the benchmark through a pipe when the
+// window has painted for the first time, then ends the program at once, so
+// that an instruction count stops at the first paint and holds no tear-down.
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ class FirstPaint : public QObject {
               const char byte = 1;
               (void)!::write(std::atoi(fd), &byte, 1);
             }
-            QCoreApplication::quit();
+            ::_exit(0);
           },
           Qt::QueuedConnection);
     }
