@@ -1,7 +1,6 @@
 #include "diary/cumulative_totals.h"
 
 #include "calendar/calendar_math.h"
-#include "codepage/sjis.h"
 #include "diary/diary.h"
 #include "ledger/day_rules.h"
 #include "ledger/ledger_file.h"
@@ -10,20 +9,13 @@
 #include "report/failure.h"
 
 namespace nuvelo {
-namespace {
-
-constexpr std::size_t kMinutesOffset = 2;
-constexpr std::size_t kMinutesBytes = 3;
-
-}  // namespace
 
 std::int64_t yearMinuteTotal(std::string_view file, int year) {
   const std::size_t whole = file.size() / kRecordBytes;
   const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
   std::int64_t total = 0;
   for (std::size_t r = 0; r < whole && r < bound; ++r) {
-    const std::string_view minutes = file.substr(r * kRecordBytes + kMinutesOffset, kMinutesBytes);
-    total += integerValueOf(sjis::decode(minutes));
+    total += recordMinutes(file.substr(r * kRecordBytes, kRecordBytes));
   }
   return total;
 }

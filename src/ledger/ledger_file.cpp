@@ -75,6 +75,30 @@ DayRecord decodeRecord(std::string_view b) {
   return r;
 }
 
+// A field of digits and spaces alone (what the entry dialog writes) is read
+// here: blanks are skipped between digits, so its value is its digits. Code
+// page 932 maps every byte below 0x80 to the character of that code, so any
+// other such field is read as it stands; the rest goes through the decoder.
+std::int64_t recordMinutes(std::string_view b) {
+  const std::string_view field = b.substr(2, 3);
+  std::int64_t digits = 0;
+  bool plain = true;
+  for (const char c : field) {
+    if (c >= '0' && c <= '9')
+      digits = digits * 10 + (c - '0');
+    else if (c != ' ')
+      plain = false;
+  }
+  if (plain) return digits;
+  char32_t chars[3];
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(field[i]);
+    if (byte >= 0x80) return integerValueOf(sjis::decode(field));
+    chars[i] = byte;
+  }
+  return integerValueOf(std::u32string_view(chars, field.size()));
+}
+
 namespace {
 // Records are compared on their month bytes only, which is what the month field decodes from.
 bool monthMatches(std::string_view file, std::size_t r, const std::string& monthBytes) {

@@ -4,6 +4,7 @@
 // records for each month saved, blocks in the order of their first save.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ using DayRecords = std::vector<DayRecord>;
 std::string encodeRecord(const DayRecord& record);
 // 37 bytes -> record; undecodable bytes become U+FFFD.
 DayRecord decodeRecord(std::string_view bytes37);
+// The minutes a record's bytes hold as the month page counts them: the whole
+// number the characters of its minutes field spell (integerValueOf), read
+// without decoding the record.
+std::int64_t recordMinutes(std::string_view bytes37);
 
 // Load: the records of `month` (two characters) in file order, at most
 // records.size() of them, scanning records 1 up to `recordBound`. A trailing

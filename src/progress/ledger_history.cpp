@@ -16,9 +16,7 @@ namespace nuvelo {
 namespace fs = std::filesystem;
 
 namespace {
-// The minutes field of a record.
-constexpr std::size_t kMinutesOffset = 2;
-constexpr std::size_t kMinutesBytes = 3;
+// The note field of a record.
 constexpr std::size_t kNoteOffset = 5;
 }  // namespace
 
@@ -71,7 +69,7 @@ void LedgerHistory::readYear(int year, std::string_view file) {
     const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
     if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
     const std::size_t at = firstOf[m] + static_cast<std::size_t>(filled[m]++);
-    minutes_[at] = integerValueOf(sjis::decode(std::string_view(rec + kMinutesOffset, kMinutesBytes)));
+    minutes_[at] = recordMinutes(std::string_view(rec, kRecordBytes));
     std::copy_n(rec + kNoteOffset, notes_[at].size(), notes_[at].begin());
   }
 }

@@ -1,6 +1,8 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "text/saturating.h"
 
@@ -47,65 +49,108 @@ namespace {
 
 constexpr bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// Scans "sign? digits* (. digits*)? (e sign? digits+)?" from position i, skipping
-// blanks inside as the value of a text does. Returns the ASCII form of what it read.
-std::string scanNumber(std::u32string_view t, bool skipBlanks) {
+// What the beginning of a text spells as a number: the sign, the digits as
+// one whole number (the mantissa) and the power of ten it is to be multiplied
+// by. `exact` is false when the mantissa would not fit 19 digits.
+struct ScannedNumber {
+  bool found = false;  // a digit before or after the point
+  bool negative = false;
+  bool exact = true;
+  std::uint64_t mantissa = 0;
+  long scale = 0;
+};
+
+constexpr bool isBlankOrTab(char32_t c) { return isBlank(c) || c == U'\t'; }
+
+// Scans "sign? digits* (. digits*)? (e sign? digits+)?" from the start, skipping
+// blanks and tabs inside as the value of a text does (not inside the exponent).
+// When `ascii` is given, the ASCII form of what it read is appended to it.
+ScannedNumber scanNumber(std::u32string_view t, std::string* ascii) {
+  constexpr int kMaxDigits = 19;  // every 19-digit number fits 64 bits
+  constexpr long kMaxExponent = 100000;
+  ScannedNumber n;
+  const std::size_t size = t.size();
   std::size_t i = 0;
-  auto skip = [&] {
-    while (skipBlanks && i < t.size() && (isBlank(t[i]) || t[i] == U'\t')) ++i;
-  };
-  std::string out;
-  skip();
-  if (i < t.size() && (t[i] == U'+' || t[i] == U'-')) {
-    out += static_cast<char>(t[i++]);
-    skip();
-  }
-  bool mantissa = false;
-  while (i < t.size()) {
-    if (isDigit(t[i])) {
-      out += static_cast<char>(t[i++]);
-      mantissa = true;
-    } else if (skipBlanks && (isBlank(t[i]) || t[i] == U'\t')) {
-      ++i;
-    } else {
-      break;
-    }
-  }
-  if (i < t.size() && t[i] == U'.') {
-    out += '.';
+  while (i < size && isBlankOrTab(t[i])) ++i;
+  if (i < size && (t[i] == U'+' || t[i] == U'-')) {
+    n.negative = t[i] == U'-';
+    if (ascii) *ascii += static_cast<char>(t[i]);
     ++i;
-    while (i < t.size()) {
-      if (isDigit(t[i])) {
-        out += static_cast<char>(t[i++]);
-        mantissa = true;
-      } else if (skipBlanks && (isBlank(t[i]) || t[i] == U'\t')) {
-        ++i;
-      } else {
+    while (i < size && isBlankOrTab(t[i])) ++i;
+  }
+  int digits = 0;
+  // The digits before the point, then those after it, each a place to the right.
+  for (int fraction = 0; fraction < 2; ++fraction) {
+    if (fraction == 1) {
+      if (i >= size || t[i] != U'.') break;
+      if (ascii) *ascii += '.';
+      ++i;
+    }
+    for (; i < size; ++i) {
+      const char32_t c = t[i];
+      if (isDigit(c)) {
+        if (ascii) *ascii += static_cast<char>(c);
+        n.found = true;
+        const auto d = static_cast<std::uint64_t>(c - U'0');
+        if (n.mantissa == 0 && d == 0) {
+          n.scale -= fraction;  // a leading zero holds only a place
+        } else if (digits < kMaxDigits) {
+          n.mantissa = n.mantissa * 10 + d;
+          ++digits;
+          n.scale -= fraction;
+        } else {
+          n.exact = false;
+        }
+      } else if (!isBlankOrTab(c)) {
         break;
       }
     }
   }
-  if (!mantissa) return {};
-  if (i < t.size() && (t[i] == U'e' || t[i] == U'E')) {
-    std::string exp = "e";
-    std::size_t j = i + 1;
-    if (j < t.size() && (t[j] == U'+' || t[j] == U'-')) exp += static_cast<char>(t[j++]);
-    bool expDigits = false;
-    while (j < t.size() && isDigit(t[j])) {
-      exp += static_cast<char>(t[j++]);
-      expDigits = true;
-    }
-    if (expDigits) out += exp;
+  if (!n.found) {
+    if (ascii) ascii->clear();
+    return {};
   }
-  return out;
+  if (i < size && (t[i] == U'e' || t[i] == U'E')) {
+    std::size_t j = i + 1;
+    const bool negativeExponent = j < size && t[j] == U'-';
+    if (j < size && (t[j] == U'+' || t[j] == U'-')) ++j;
+    const std::size_t firstDigit = j;
+    long exponent = 0;
+    for (; j < size && isDigit(t[j]); ++j) exponent = std::min(exponent * 10 + (t[j] - U'0'), kMaxExponent);
+    if (j > firstDigit) {
+      n.scale += negativeExponent ? -exponent : exponent;
+      if (ascii) {
+        *ascii += 'e';
+        for (std::size_t k = i + 1; k < j; ++k) *ascii += static_cast<char>(t[k]);
+      }
+    }
+  }
+  return n;
 }
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr long kExactPower = 22;
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
 }  // namespace
 
+// A mantissa of at most 2^53 and a power of ten up to 10^22 are both exact
+// doubles, so one multiplication or division rounds once, to the very double
+// strtod gives (the nearest). Only other numbers take strtod.
 double valueOf(std::u32string_view text) {
-  const std::string n = scanNumber(text, true);
-  if (n.empty()) return 0.0;
-  const double v = std::strtod(n.c_str(), nullptr);
+  const ScannedNumber n = scanNumber(text, nullptr);
+  if (!n.found) return 0.0;
+  if (n.mantissa == 0 && n.exact) return n.negative ? -0.0 : 0.0;
+  if (n.exact && n.mantissa <= kExactMantissa && n.scale >= -kExactPower && n.scale <= kExactPower) {
+    const auto m = static_cast<double>(n.mantissa);
+    const double v = n.scale >= 0 ? m * kExactPowers[n.scale] : m / kExactPowers[-n.scale];
+    return n.negative ? -v : v;
+  }
+  std::string ascii;
+  scanNumber(text, &ascii);
+  const double v = std::strtod(ascii.c_str(), nullptr);
   return std::isfinite(v) ? v : 0.0;
 }
 

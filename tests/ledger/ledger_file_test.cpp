@@ -81,6 +81,30 @@ TEST(RecordBytesTest, InvalidBytesKeepTheRecordWidth) {
   EXPECT_EQ(again, "0?  5?@\x82\xA0" + fullSpaces(12) + "? ? ");
 }
 
+// The minutes read straight from the bytes are those of the decoded record, for
+// every three-byte field over single bytes, lead and trail bytes of code page
+// 932, and bytes that start no character.
+TEST(RecordBytesTest, MinutesReadFromTheBytesAreTheDecodedFieldsValue) {
+  std::string alphabet = "0123456789 +-.eE\tax";
+  alphabet += std::string("\x00\x7F\x5C\x7E\x81\x40\x82\x4F\x50\xA0\xB1\xDF\xFD\xFF\x85", 15);
+  std::string record = "01" + spaces(3) + spaces(32);
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet) {
+        record[2] = a, record[3] = b, record[4] = c;
+        ASSERT_EQ(recordMinutes(record), integerValueOf(decodeRecord(record).Minutes.str())) << record.substr(2, 3);
+      }
+  // Every byte below 0x80 between two digits.
+  for (int byte = 0; byte < 0x80; ++byte) {
+    record.replace(2, 3, {'1', static_cast<char>(byte), '2'});
+    ASSERT_EQ(recordMinutes(record), integerValueOf(decodeRecord(record).Minutes.str())) << byte;
+  }
+  record.replace(2, 3,
+                 "\x81\x40"
+                 "7");  // a full-width space, then 7
+  EXPECT_EQ(recordMinutes(record), 7);
+}
+
 TEST(LoadMonthTest, FindsTheMonthWhereverItsBlockLies) {
   const std::string file = fixture("1998_mar_jan.pelrin");
   DayRecords jan(31), mar(31), feb(28);
