@@ -1,8 +1,9 @@
 #include "cli/export_command.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "calendar/calendar_math.h"
@@ -23,33 +24,58 @@ namespace {
 
 constexpr const char32_t* kWeekdays[] = {U"日", U"月", U"火", U"水", U"木", U"金", U"土"};
 
-std::string dateText(int y, int m, int d) { return toUtf8(zeroPadded(y, 4)) + "-" + twoDigits(m) + "-" + twoDigits(d); }
+// Each line is put together in one buffer and written in one piece: a stream
+// operation a field costs more than the rest of the export.
+struct Line {
+  std::string text;
+  std::array<std::string, 7> weekdays;  // UTF-8, Sunday first
 
-std::string weekdayText(const ExportedDay& d) { return toUtf8(kWeekdays[d.weekday - 1]); }
-
-// nlohmann writes \b and \f as short escapes and 0x7F as it is; the tool's
-// JSON lines carry all three as \u00XX, and readers may compare bytes.
-std::string withUnicodeControlEscapes(const std::string& dumped) {
-  std::string out;
-  out.reserve(dumped.size());
-  for (std::size_t i = 0; i < dumped.size(); ++i) {
-    const char c = dumped[i];
-    if (c == '\x7F') {
-      out += "\\u007f";
-    } else if (c == '\\' && i + 1 < dumped.size()) {
-      const char next = dumped[++i];
-      if (next == 'b')
-        out += "\\u0008";
-      else if (next == 'f')
-        out += "\\u000c";
-      else
-        (out += '\\') += next;
-    } else {
-      out += c;
-    }
+  Line() {
+    for (std::size_t i = 0; i < weekdays.size(); ++i) weekdays[i] = toUtf8(kWeekdays[i]);
   }
-  return out;
-}
+  void number(std::int64_t n, int width = 0) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    if (end - digits < width) text.append(static_cast<std::size_t>(width - (end - digits)), '0');
+    text.append(digits, end);
+  }
+  // YYYY-MM-DD
+  void date(const ExportedDay& d) {
+    number(d.year, 4);
+    text += '-';
+    number(d.month, 2);
+    text += '-';
+    number(d.day, 2);
+  }
+  void weekday(const ExportedDay& d) { text += weekdays[static_cast<std::size_t>(d.weekday - 1)]; }
+  // A JSON string: every control character and 0x7F as \u00XX but \t, \n
+  // and \r, one spelling that readers comparing bytes can rely on.
+  void jsonString(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    text += '"';
+    for (const char c : utf8) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        (text += '\\') += c;
+      } else if (c == '\t') {
+        text += "\\t";
+      } else if (c == '\n') {
+        text += "\\n";
+      } else if (c == '\r') {
+        text += "\\r";
+      } else if (u < 0x20 || u == 0x7F) {
+        ((text += "\\u00") += kHex[u >> 4]) += kHex[u & 0xF];
+      } else {
+        text += c;
+      }
+    }
+    text += '"';
+  }
+  void writeTo(std::ostream& out) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  }
+};
 
 // What the special days report of their own failures goes to standard error.
 class ErrorStreamMessages : public Messages {
@@ -86,14 +112,17 @@ bool labelOnly(const ExportedDay& day, SpecialDays& specialDays, Messages& messa
 std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32string_view rhythm,
                                       const MonthRange& range) {
   std::vector<ExportedDay> out;
-  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
   const double rate = valueOf(FixedText<4>(rhythm));
+  // Each day's record as the month page loads it; a day without one is blank, so not recorded.
+  std::array<std::array<std::string_view, 31>, 13> found{};
+  forEachDayRecord(bytes, year, [&](int m, int d, std::string_view record) {
+    if (range.contains(year, m)) found[static_cast<std::size_t>(m)][static_cast<std::size_t>(d - 1)] = record;
+  });
   for (int m = 1; m <= 12; ++m) {
-    if (!range.contains(year, m)) continue;
-    DayRecords records(static_cast<std::size_t>(daysInMonth(year, m)));
-    loadMonth(bytes, zeroPadded(m, 2), bound, records);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const DayRecord& rec = records[i];
+    for (int d = 1; d <= daysInMonth(year, m); ++d) {
+      const std::string_view bytesOfDay = found[static_cast<std::size_t>(m)][static_cast<std::size_t>(d - 1)];
+      if (bytesOfDay.empty()) continue;
+      const DayRecord rec = decodeRecord(bytesOfDay);
       ExportedDay day;
       day.minutes = trim(rec.Minutes);
       // Only the full-width fill goes: blanks the note itself holds come back on import.
@@ -102,8 +131,8 @@ std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32
       if (day.minutes.empty() && isBlankText(day.note)) continue;
       day.year = year;
       day.month = m;
-      day.day = static_cast<int>(i) + 1;
-      day.weekday = weekday(year, m, day.day);
+      day.day = d;
+      day.weekday = weekday(year, m, d);
       day.repetitions = repetitions(valueOf(rec.Minutes), rate);
       out.push_back(std::move(day));
     }
@@ -114,24 +143,37 @@ std::vector<ExportedDay> recordedDays(std::string_view bytes, int year, std::u32
 void writeCsv(std::ostream& out, const std::vector<ExportedDay>& days) {
   out << "\xEF\xBB\xBF"
       << "date,weekday,minutes,repetitions,note\r\n";
+  Line line;
   for (const ExportedDay& d : days) {
-    out << dateText(d.year, d.month, d.day) << ',' << weekdayText(d) << ',' << csvField(toUtf8(d.minutes)) << ','
-        << d.repetitions << ',' << csvField(toUtf8(d.note)) << "\r\n";
+    line.date(d);
+    line.text += ',';
+    line.weekday(d);
+    (line.text += ',') += csvField(toUtf8(d.minutes));
+    line.text += ',';
+    line.number(d.repetitions);
+    ((line.text += ',') += csvField(toUtf8(d.note))) += "\r\n";
+    line.writeTo(out);
   }
 }
 
 void writeJsonLines(std::ostream& out, const std::vector<ExportedDay>& days) {
+  Line line;
   for (const ExportedDay& d : days) {
-    nlohmann::ordered_json line;
-    line["date"] = dateText(d.year, d.month, d.day);
-    line["weekday"] = weekdayText(d);
+    line.text += "{\"date\":\"";
+    line.date(d);
+    line.text += "\",\"weekday\":\"";
+    line.weekday(d);
+    line.text += "\",\"minutes\":";
     if (d.minutes.empty())
-      line["minutes"] = nullptr;
+      line.text += "null";
     else
-      line["minutes"] = integerValueOf(d.minutes);
-    line["repetitions"] = d.repetitions;
-    line["note"] = toUtf8(d.note);
-    out << withUnicodeControlEscapes(line.dump()) << '\n';
+      line.number(integerValueOf(d.minutes));
+    line.text += ",\"repetitions\":";
+    line.number(d.repetitions);
+    line.text += ",\"note\":";
+    line.jsonString(toUtf8(d.note));
+    line.text += "}\n";
+    line.writeTo(out);
   }
 }
 

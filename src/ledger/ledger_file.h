@@ -3,6 +3,7 @@
 // records (month 2, minutes 3, note 32 bytes), one month block of DaysInMonth
 // records for each month saved, blocks in the order of their first save.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/calendar_math.h"
 #include "platform/file_error.h"
 #include "text/text.h"
 
@@ -72,6 +74,23 @@ std::int64_t recordMinutes(std::string_view bytes37);
 // piece of fewer than 37 bytes counts as the end of the file. Days not found
 // stay blank.
 void loadMonth(std::string_view file, std::u32string_view month, std::size_t recordBound, DayRecords& records);
+
+// loadMonth's rule for all twelve months of `year` in one pass, the bound
+// being the year's day count: visit(month, day, recordBytes) for each record
+// that loadMonth would give as that day of that month, in file order.
+template <class Visit>
+void forEachDayRecord(std::string_view file, int year, Visit&& visit) {
+  const std::size_t whole = std::min(file.size() / kRecordBytes, static_cast<std::size_t>(daysInYear(year)));
+  int filled[13] = {};
+  for (std::size_t r = 0; r < whole; ++r) {
+    const char* rec = file.data() + r * kRecordBytes;
+    // The month bytes "01" to "12", as loadMonth compares them.
+    if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
+    const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
+    if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
+    visit(m, ++filled[m], std::string_view(rec, kRecordBytes));
+  }
+}
 
 struct SaveResult {
   std::string bytes;      // the whole new file

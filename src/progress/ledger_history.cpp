@@ -54,24 +54,15 @@ void LedgerHistory::readYear(int year, std::string_view file) {
   unreadable_.erase(year);
   std::fill_n(minutes_.begin() + yearStart, yearDays, 0);
   std::fill_n(notes_.begin() + yearStart, yearDays, blankNoteBytes());
-  // loadMonth's rule for all twelve months in one pass: each month takes its
-  // records in file order, up to its days, from the records within the year's
-  // bound. Only the minutes are decoded; decoding whole records for 128 years
+  // Only the minutes are decoded; decoding whole records for 128 years
   // costs more than the figures' time budget.
-  const std::size_t bound = static_cast<std::size_t>(daysInYear(year));
-  const std::size_t whole = std::min(file.size() / kRecordBytes, bound);
   std::size_t firstOf[13];
-  int filled[13] = {};
   for (int m = 1; m <= 12; ++m) firstOf[m] = index(Date::fromYmd(year, m, 1).value());
-  for (std::size_t r = 0; r < whole; ++r) {
-    const char* rec = file.data() + r * kRecordBytes;
-    if (rec[0] < '0' || rec[0] > '1' || rec[1] < '0' || rec[1] > '9') continue;
-    const int m = (rec[0] - '0') * 10 + (rec[1] - '0');
-    if (m < 1 || m > 12 || filled[m] == daysInMonth(year, m)) continue;
-    const std::size_t at = firstOf[m] + static_cast<std::size_t>(filled[m]++);
-    minutes_[at] = recordMinutes(std::string_view(rec, kRecordBytes));
-    std::copy_n(rec + kNoteOffset, notes_[at].size(), notes_[at].begin());
-  }
+  forEachDayRecord(file, year, [&](int month, int day, std::string_view record) {
+    const std::size_t at = firstOf[month] + static_cast<std::size_t>(day - 1);
+    minutes_[at] = recordMinutes(record);
+    std::copy_n(record.data() + kNoteOffset, notes_[at].size(), notes_[at].begin());
+  });
 }
 
 void LedgerHistory::setUnreadable(int year, std::string why) {

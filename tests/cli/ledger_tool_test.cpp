@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -257,6 +259,39 @@ TEST(LedgerExport, JsonEscapesControlCharactersAsUnicodeEscapes) {
             "\"note\":\"\\u0008\\u000c\\u007f\\u001f\\\"\\\\/\\t\\n\\r\"}\n"
             "{\"date\":\"1998-12-02\",\"weekday\":\"水\",\"minutes\":5,\"repetitions\":250,"
             "\"note\":\"\\\\b\\\\f\\\\u0008あ\"}\n");
+}
+
+// Every character below 0x80 and some beyond, alone and in a note: each line is
+// the one nlohmann/json writes for the same object, with the three escapes the
+// tool spells its own way, and reads back as the note.
+TEST(LedgerExport, JsonLinesAreWhatAJsonLibraryWritesAndReads) {
+  std::vector<std::u32string> notes = {U"", U"あいう", U"\uFFFD", U"\U0001F600", U"a\u3000b", U"\"\\\\\""};
+  for (char32_t c = 0; c < 0x80; ++c) notes.push_back(std::u32string(1, c) + U"あ" + std::u32string(1, c));
+  for (const std::u32string& note : notes) {
+    const ledger_tool::ExportedDay day{2099, 12, 31, 5, U"999", 49950, note};
+    std::ostringstream out;
+    ledger_tool::writeJsonLines(out, {day});
+    nlohmann::ordered_json object;
+    object["date"] = "2099-12-31";
+    object["weekday"] = "木";
+    object["minutes"] = 999;
+    object["repetitions"] = 49950;
+    object["note"] = toUtf8(note);
+    std::string want;
+    const std::string dumped = object.dump();
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+      if (dumped[i] == '\x7f') {
+        want += "\\u007f";
+      } else if (dumped[i] == '\\') {
+        const char next = dumped[++i];
+        want += next == 'b' ? "\\u0008" : next == 'f' ? "\\u000c" : std::string{'\\', next};
+      } else {
+        want += dumped[i];
+      }
+    }
+    EXPECT_EQ(out.str(), want + "\n");
+    EXPECT_EQ(nlohmann::json::parse(out.str())["note"], toUtf8(note));
+  }
 }
 
 TEST(LedgerExport, CsvQuotesFieldsThatNeedIt) {
