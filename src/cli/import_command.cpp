@@ -252,6 +252,8 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
   if (!lock.held()) throw std::logic_error("import writes only under the folder lock");
   WriteOutcome outcome;
   bool written = false;
+  // Each year file is flushed on its own; the ledger folder once, after all of them.
+  ReplacementRun replacements;
   for (const auto& [year, monthsOfYear] : plan) {
     const std::string yearText = toUtf8(zeroPadded(year, 4));
     const fs::path path = ledgerFilePath(folder, yearText);
@@ -277,7 +279,7 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
       std::error_code ec;
       fs::create_directories(ledgerFolder(folder), ec);
       if (!std::exchange(written, true) && beforeFirstWrite) beforeFirstWrite();
-      if (!replaceFileAtomically(path, merged.bytes)) {
+      if (!replacements.replace(path, merged.bytes)) {
         outcome.failures.push_back("書き込めません / cannot write: " + pathText(path));
         refuseYear(monthsOfYear, display + " cannot be written — 書き込めません", outcome.refusals);
         continue;
@@ -286,6 +288,7 @@ WriteOutcome writePlan(const FolderLock& lock, const fs::path& folder, const Imp
     outcome.days += merged.days;
     outcome.months += merged.months;
   }
+  replacements.flush();
   return outcome;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // nuvelo-ledger import: days from a CSV as export writes it, checked as the
-// entry dialog checks them (readImportPlan) and written month by month under
+// entry dialog checks them (readImportPlan) and written a year file at a time under
 // the folder lock (writePlan).
 
 #include <chrono>
@@ -75,7 +75,7 @@ struct ImportOptions {
 };
 // Takes the folder lock (waiting for it at most options.wait), reads the CSV
 // text (`csvName` names it in messages), checks every day and writes the
-// accepted ones month by month. kExitBusy while another holds the folder.
+// accepted ones, a year file at a time. kExitBusy while another holds the folder.
 int runImport(std::string_view csvText, std::string_view csvName, const ImportOptions& options, std::ostream& out,
               std::ostream& err);
 

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/file_platform.h"
@@ -16,6 +17,23 @@ std::optional<std::string> readFileWithin(const fs::path& path, std::size_t limi
   auto bytes = readFilePrefix(path, limit == SIZE_MAX ? limit : limit + 1, why);
   if (bytes && bytes->size() > limit) return fail(why, "read", path, FileErrc::tooLarge), std::nullopt;
   return bytes;
+}
+
+bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
+  return platform::replaceFile(path, bytes, why, nullptr);
+}
+
+bool ReplacementRun::replace(const fs::path& path, const std::string& bytes, FileError* why) {
+  fs::path folder;
+  if (!platform::replaceFile(path, bytes, why, &folder)) return false;
+  if (!folder.empty() && std::find(unflushed_.begin(), unflushed_.end(), folder) == unflushed_.end())
+    unflushed_.push_back(std::move(folder));
+  return true;
+}
+
+void ReplacementRun::flush() {
+  for (const fs::path& folder : unflushed_) platform::flushFolder(folder);
+  unflushed_.clear();
 }
 
 std::size_t removeStaleTemporaryFiles(const FolderLock& lock, const fs::path& dir,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_error.h"
 
@@ -31,6 +32,26 @@ std::optional<std::string> readFileWithin(const std::filesystem::path& path, std
 // untouched and no temporary file is left behind.
 // (Temporary files of a replacement that was killed stay; see below.)
 bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, FileError* why = nullptr);
+
+// Several files replaced in one go (an import's year files): each exactly as
+// replaceFileAtomically replaces it, but the renames are made durable together,
+// each folder they happened in flushed to disk once, by flush() or when the
+// run ends, rather than once a file. Until then a crash leaves each file
+// either old or new, never a mix. (Windows writes each move through, so there
+// is nothing left to flush.)
+class ReplacementRun {
+ public:
+  ReplacementRun() = default;
+  ReplacementRun(const ReplacementRun&) = delete;
+  ReplacementRun& operator=(const ReplacementRun&) = delete;
+  ~ReplacementRun() { flush(); }
+
+  bool replace(const std::filesystem::path& path, const std::string& bytes, FileError* why = nullptr);
+  void flush();
+
+ private:
+  std::vector<std::filesystem::path> unflushed_;  // folders renamed in since the last flush
+};
 
 // Creates an empty file when nothing exists at `path`. False when that fails,
 // and when what is there is no regular file.

@@ -110,7 +110,9 @@ bool keepOwnerAndMode(int fd, const struct stat& old, FileError& error, const fs
 
 }  // namespace
 
-bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
+namespace platform {
+
+bool replaceFile(const fs::path& path, const std::string& bytes, FileError* why, fs::path* renamedIn) {
   // A link stays a link: the target is replaced, from a temporary file beside it.
   std::error_code ec;
   const fs::path target = platform::finalTarget(path, ec);
@@ -144,15 +146,24 @@ bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileE
     ::unlink(tmp.c_str());
     return fail(why, error.operation, error.path, error.code);
   }
-  // Make the rename itself durable.
+  // The rename itself is durable once its folder is flushed.
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (renamedIn)
+    *renamedIn = dir;
+  else
+    flushFolder(dir);
+  return true;
+}
+
+void flushFolder(const fs::path& folder) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
 }
+
+}  // namespace platform
 
 bool ensureFileExists(const fs::path& path, FileError* why) {
   struct stat st {};

@@ -202,7 +202,11 @@ std::optional<std::string> readFilePrefix(const fs::path& path, std::size_t limi
   return out;
 }
 
-bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileError* why) {
+namespace platform {
+
+// Every move is written through: nothing is left for flushFolder.
+bool replaceFile(const fs::path& path, const std::string& bytes, FileError* why, fs::path* renamedIn) {
+  if (renamedIn) renamedIn->clear();
   std::error_code ec;
   fs::path target = platform::finalTarget(path, ec);
   if (ec) return fail(why, "open", path, ec);
@@ -238,6 +242,10 @@ bool replaceFileAtomically(const fs::path& path, const std::string& bytes, FileE
   }
   return true;
 }
+
+void flushFolder(const fs::path&) {}
+
+}  // namespace platform
 
 bool ensureFileExists(const fs::path& path, FileError* why) {
   DWORD attributes = 0;

@@ -4,14 +4,25 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/file_error.h"
 
 namespace nuvelo::platform {
 
 // Where a replacement of `path` writes: the file that the chain of links at
 // `path` ends in (its target may not exist yet), or `path` itself.
 std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// replaceFileAtomically, which flushes the folder of the rename at once; with
+// `renamedIn`, it leaves that folder there (empty when nothing is left to
+// flush) for flushFolder later.
+bool replaceFile(const std::filesystem::path& path, const std::string& bytes, FileError* why,
+                 std::filesystem::path* renamedIn);
+// Makes the renames done in `folder` durable.
+void flushFolder(const std::filesystem::path& folder);
 
 // The name pattern of a replacement's temporary file: "<name>.tmp-" and six
 // letters or digits. The <name> of a name of that pattern, else nothing.

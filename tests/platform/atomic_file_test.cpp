@@ -56,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
                                            ReplaceCase{"forwardSlashesOverMissing", std::nullopt, "new", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run replaces each file as a single replacement does, over two folders; one
+// that fails says why and leaves the others to go on.
+TEST(ReplacementRunTest, EachFileHoldsItsBytesAndAFailureStopsOnlyItself) {
+  TempFolder tmp;
+  const fs::path a = tmp.path() / "REDOZAV", b = tmp.path() / "other";
+  fs::create_directories(a);
+  fs::create_directories(b);
+  putFile(a / "1998.pelrin", "old 1998, longer");
+  {
+    ReplacementRun run;
+    EXPECT_TRUE(run.replace(a / "1998.pelrin", "new 1998"));
+    FileError why;
+    EXPECT_FALSE(run.replace(tmp.path() / "missing" / "1999.pelrin", "x", &why));
+    EXPECT_EQ(why.code, std::make_error_code(std::errc::no_such_file_or_directory));
+    EXPECT_TRUE(run.replace(a / "2000.pelrin", "new 2000"));
+    EXPECT_TRUE(run.replace(b / "NUVELO.INI", "[PERN]\r\n"));
+    run.flush();
+    EXPECT_TRUE(run.replace(a / "1998.pelrin", "again"));
+  }
+  EXPECT_EQ(readWholeFile(a / "1998.pelrin"), "again");
+  EXPECT_EQ(readWholeFile(a / "2000.pelrin"), "new 2000");
+  EXPECT_EQ(readWholeFile(b / "NUVELO.INI"), "[PERN]\r\n");
+  EXPECT_EQ(entriesIn(a), 2u);  // no temporary file left
+  EXPECT_EQ(entriesIn(b), 1u);
+  EXPECT_FALSE(fs::exists(tmp.path() / "missing"));
+}
+
 // The same reason, in the same words, on every system.
 TEST(AtomicFileTest, MissingFolderFailsAndSaysWhy) {
   TempFolder tmp;
