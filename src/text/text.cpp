@@ -57,7 +57,7 @@ struct ScannedNumber {
   bool negative = false;
   bool exact = true;
   std::uint64_t mantissa = 0;
-  long scale = 0;
+  std::int64_t scale = 0;
 };
 
 constexpr bool isBlankOrTab(char32_t c) { return isBlank(c) || c == U'\t'; }
@@ -67,7 +67,7 @@ constexpr bool isBlankOrTab(char32_t c) { return isBlank(c) || c == U'\t'; }
 // When `ascii` is given, the ASCII form of what it read is appended to it.
 ScannedNumber scanNumber(std::u32string_view t, std::string* ascii) {
   constexpr int kMaxDigits = 19;  // every 19-digit number fits 64 bits
-  constexpr long kMaxExponent = 100000;
+  constexpr std::int64_t kMaxExponent = 100000;
   ScannedNumber n;
   const std::size_t size = t.size();
   std::size_t i = 0;
@@ -115,8 +115,9 @@ ScannedNumber scanNumber(std::u32string_view t, std::string* ascii) {
     const bool negativeExponent = j < size && t[j] == U'-';
     if (j < size && (t[j] == U'+' || t[j] == U'-')) ++j;
     const std::size_t firstDigit = j;
-    long exponent = 0;
-    for (; j < size && isDigit(t[j]); ++j) exponent = std::min(exponent * 10 + (t[j] - U'0'), kMaxExponent);
+    std::int64_t exponent = 0;
+    for (; j < size && isDigit(t[j]); ++j)
+      exponent = std::min<std::int64_t>(exponent * 10 + (t[j] - U'0'), kMaxExponent);
     if (j > firstDigit) {
       n.scale += negativeExponent ? -exponent : exponent;
       if (ascii) {
@@ -131,7 +132,7 @@ ScannedNumber scanNumber(std::u32string_view t, std::string* ascii) {
 // The powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr long kExactPower = 22;
+constexpr std::int64_t kExactPower = 22;
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
 }  // namespace
