@@ -1,13 +1,35 @@
 #include "app/day_label.h"
 
+#include <qdrawutil.h>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
 
 namespace nuvelo::ui {
 
-DayLabel::DayLabel(int day, QWidget* parent) : QLabel(parent), day_(day) { setFocusPolicy(Qt::StrongFocus); }
+namespace {
+
+QAccessibleInterface* accessibleDayLabel(const QString& className, QObject* object) {
+  if (className == QLatin1String(DayLabel::staticMetaObject.className()))
+    if (auto* label = qobject_cast<DayLabel*>(object)) return new DayLabelAccessible(label);
+  return nullptr;
+}
+
+}  // namespace
+
+DayLabel::DayLabel(int day, QWidget* parent) : QWidget(parent), day_(day) {
+  // Once for the program: screen readers ask this factory for every day line.
+  static const bool accessible = (QAccessible::installFactory(accessibleDayLabel), true);
+  (void)accessible;
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void DayLabel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  update();
+}
 
 void DayLabel::mousePressEvent(QMouseEvent* event) {
   event->accept();
@@ -44,12 +66,12 @@ void DayLabel::keyPressEvent(QKeyEvent* event) {
 }
 
 void DayLabel::focusInEvent(QFocusEvent* event) {
-  QLabel::focusInEvent(event);
+  QWidget::focusInEvent(event);
   update();
 }
 
 void DayLabel::focusOutEvent(QFocusEvent* event) {
-  QLabel::focusOutEvent(event);
+  QWidget::focusOutEvent(event);
   update();
 }
 
@@ -66,18 +88,35 @@ void DayLabel::setTextColour(const QColor& c) {
   update();
 }
 
-// A style draws a label's border in its text colour; a Sunday's border stays black.
+// The border as a style draws a plain box frame, in the palette's text colour
+// whatever colour the day's text has.
 void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (today_) p.fillRect(contentsRect(), todayBackground());
-  drawFrame(&p);
+  const QRect inside = rect().adjusted(1, 1, -1, -1);
+  if (today_) p.fillRect(inside, todayBackground());
+  qDrawPlainRect(&p, rect(), palette().color(QPalette::WindowText), 1);
   p.setFont(font());
   p.setPen(textColour_);
-  p.drawText(contentsRect().adjusted(std::max(indent(), 0), 0, 0, 0), static_cast<int>(alignment()), text());
+  p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
   if (hasFocus()) {
     // The focus frame: dotted, just inside the border, in neither the text nor its colour.
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    p.drawRect(contentsRect().adjusted(0, 0, -1, -1));
+    p.drawRect(inside.adjusted(0, 0, -1, -1));
+  }
+}
+
+DayLabelAccessible::DayLabelAccessible(DayLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+const DayLabel* DayLabelAccessible::label() const { return static_cast<const DayLabel*>(widget()); }
+
+QString DayLabelAccessible::text(QAccessible::Text t) const {
+  switch (t) {
+    case QAccessible::Name:
+      return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
+    case QAccessible::Description:
+      return label()->accessibleDescription();
+    default:
+      return QAccessibleWidget::text(t);
   }
 }
 

@@ -1,26 +1,34 @@
 #pragma once
 // A day line of the main window: lblDay(1) to lblDay(31).
 
+#include <QAccessibleWidget>
 #include <QColor>
-#include <QLabel>
+#include <QString>
+#include <QWidget>
 
 #include "diary/day_keys.h"
 
 namespace nuvelo::ui {
 
 // Reports a press of any mouse button, Enter or Space with its day, and the
-// arrow keys as moves. Takes the focus by Tab and by click.
-class DayLabel : public QLabel {
+// arrow keys as moves. Takes the focus by Tab and by click. A plain widget
+// that paints its border and its one line itself: a focusable QLabel would
+// build a rich-text document for every line it is given.
+class DayLabel : public QWidget {
   Q_OBJECT
  public:
   DayLabel(int day, QWidget* parent);
   int day() const { return day_; }
-  // The text colour of the day; the border stays black.
+  QString text() const { return text_; }
+  void setText(const QString& text);
+  // The text colour of the day; the border keeps the palette's text colour.
   void setTextColour(const QColor& c);
   QColor textColour() const { return textColour_; }
   // Today's line: a pale yellow background, described as "今日".
   void setToday(bool today);
   bool isToday() const { return today_; }
+  // Where the line is written: inside the one-pixel border, one more pixel in from the left.
+  QRect textRect() const { return rect().adjusted(2, 1, -1, -1); }
 
   static QColor todayBackground() { return QColor(255, 255, 224); }
 
@@ -37,8 +45,22 @@ class DayLabel : public QLabel {
 
  private:
   int day_;
+  QString text_;
   QColor textColour_{Qt::black};
   bool today_ = false;
+};
+
+// What a screen reader is told of a day line, as of a label: static text
+// (the role), its accessible name or else its text (the name), its
+// description ("今日" on today's line); the states are those of a focusable
+// widget (focusable, focused, invisible), from QAccessibleWidget.
+class DayLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit DayLabelAccessible(DayLabel* label);
+  QString text(QAccessible::Text t) const override;
+
+ private:
+  const DayLabel* label() const;
 };
 
 }  // namespace nuvelo::ui

@@ -96,7 +96,8 @@ Window* openOnce(QPointer<Window>& window, Diary& diary, QWidget* parent, Connec
 }
 
 // The caption text is also what a screen reader reads; an empty label reads its tooltip.
-void setLabelText(QLabel* l, const QString& text) {
+template <class Label>
+void setLabelText(Label* l, const QString& text) {
   l->setText(text);
   l->setAccessibleName(text.isEmpty() ? l->toolTip() : text);
 }
@@ -314,14 +315,7 @@ void FrmMain::buildControls() {
     const int left = d <= 15 ? kLeftColumn : kRightColumn;
     const int row = d <= 15 ? d - 1 : d - 16;
     l->setGeometry(twipsRect(left, kDayTop + kDayStep * row, kDayWidth, kDayHeight));
-    l->setFrameShape(QFrame::Box);
-    l->setLineWidth(1);
-    l->setMargin(0);
-    l->setIndent(1);
-    l->setFont(dayFont);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setAutoFillBackground(false);  // transparent: the window shows through
-    l->setTextFormat(Qt::PlainText);
+    l->setFont(dayFont);  // no background of its own: the window shows through
     connect(l, &DayLabel::pressed, this, &FrmMain::pressLine);
     connect(l, &DayLabel::moved, this, [this](int day, DayKey key) {
       if (const auto to = movedDay(diary_.page, day, key)) dayLabel(*to)->setFocus(Qt::OtherFocusReason);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,7 @@ class EverydayWindowTest : public QObject {
   void todaysLineIsMarked();
   void markerMovesAfterMidnight();
   void focusFrameIsDottedInsideTheBorder();
+  void dayLinesAreLabelsToAScreenReader();
   void menuOrderAndNames();
 };
 
@@ -346,6 +348,53 @@ void EverydayWindowTest::focusFrameIsDottedInsideTheBorder() {
   QVERIFY(changed > 0);
   QVERIFY(changed < 2 * (with.width() + with.height()));  // dotted, not solid
   QCOMPARE(l->textColour(), QColor(0, 0, 0));
+}
+
+// Through the accessibility bridge, each day line is an object of its own in
+// the window's tree, a label (static text) named by its text, focusable, and
+// its name, description, focus and visibility follow the window.
+void EverydayWindowTest::dayLinesAreLabelsToAScreenReader() {
+  Session s(U"199812", ymd(1998, 12, 20));
+  QVERIFY(s.active());
+  QAccessibleInterface* client = accessible(s.window->clientArea());
+  QVERIFY(client);
+  QSet<QAccessibleInterface*> lines;
+  for (int d = 1; d <= 31; ++d) {
+    DayLabel* l = s.window->dayLabel(d);
+    QAccessibleInterface* a = accessible(l);
+    QVERIFY(a && a->isValid());
+    QCOMPARE(a->object(), l);
+    QCOMPARE(a->role(), QAccessible::StaticText);
+    QVERIFY(!l->text().isEmpty());
+    QCOMPARE(a->text(QAccessible::Name), l->text());
+    QCOMPARE(a->text(QAccessible::Description), d == 20 ? QStringLiteral("今日") : QString());
+    QVERIFY(a->state().focusable);
+    QVERIFY(!a->state().invisible);
+    QCOMPARE(a->parent()->object(), s.window->clientArea());
+    QVERIFY(client->indexOfChild(a) >= 0);
+    QCOMPARE(a->rect(), QRect(l->mapToGlobal(QPoint(0, 0)), l->size()));
+    lines.insert(a);
+  }
+  QCOMPARE(lines.size(), 31);
+
+  s.window->dayLabel(4)->setFocus();
+  QVERIFY(accessible(s.window->dayLabel(4))->state().focused);
+  QVERIFY(!accessible(s.window->dayLabel(5))->state().focused);
+  press(Qt::Key_Down);
+  QVERIFY(accessible(s.window->dayLabel(5))->state().focused);
+  QVERIFY(!accessible(s.window->dayLabel(4))->state().focused);
+  QCOMPARE(client->focusChild(), accessible(s.window->dayLabel(5)));
+
+  // February 1999: the names are the new lines, the 29th to 31st are not shown.
+  QTest::mouseClick(s.button("cmdTime(0)"), Qt::LeftButton);
+  QTest::mouseClick(s.button("cmdTime(0)"), Qt::LeftButton);
+  QCOMPARE(s.caption(), QStringLiteral("1999年 2月度"));
+  QAccessibleInterface* first = accessible(s.window->dayLabel(1));
+  QVERIFY(first->text(QAccessible::Name).startsWith(QStringLiteral(" 1 月 ")));
+  QCOMPARE(first->text(QAccessible::Name), s.window->dayLabel(1)->text());
+  QVERIFY(first->text(QAccessible::Description).isEmpty());
+  QVERIFY(!accessible(s.window->dayLabel(28))->state().invisible);
+  for (int d = 29; d <= 31; ++d) QVERIFY(accessible(s.window->dayLabel(d))->state().invisible);
 }
 
 void EverydayWindowTest::menuOrderAndNames() {

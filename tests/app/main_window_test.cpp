@@ -192,10 +192,12 @@ void FrmMainTest::controls() {
   QCOMPARE(w->toolTip(), tip);
   if (auto* l = qobject_cast<QLabel*>(w))
     QCOMPARE(l->text(), text);
+  else if (auto* d = qobject_cast<nuvelo::ui::DayLabel*>(w))
+    QCOMPARE(d->text(), text);
   else if (auto* b = qobject_cast<QPushButton*>(w))
     QCOMPARE(b->text(), text);
   else
-    QFAIL("neither label nor button");
+    QFAIL("neither label, day line nor button");
   // A screen reader reads the text, or the tooltip of a tag without text.
   QCOMPARE(w->accessibleName(), text.isEmpty() ? tip : text);
 }
@@ -325,7 +327,7 @@ void FrmMainTest::dayPress() {
     recorded.note = U"recorded";
   });
   // Through the window, as a real press arrives: the label under the pointer takes it.
-  QLabel* line = w.dayLabel(day);
+  nuvelo::ui::DayLabel* line = w.dayLabel(day);
   const QPoint at = line->mapTo(&w, line->rect().center());
   QTest::mousePress(w.windowHandle(), button, {}, at);
   QTest::mouseRelease(w.windowHandle(), button, {}, at);
@@ -341,7 +343,7 @@ void FrmMainTest::hiddenLineTakesNoPress() {
   f.diary.page.day(30).visible = false;
   w.render();
   for (int d : {30, 29}) {
-    QLabel* line = w.dayLabel(d);
+    nuvelo::ui::DayLabel* line = w.dayLabel(d);
     const QPoint at = w.clientArea()->mapTo(&w, line->geometry().center());
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
   }
@@ -383,15 +385,18 @@ void FrmMainTest::rendersColoursAndVisibility() {
   for (const Expect& e : {Expect{5, QColor(0, 0, 255)}, Expect{6, QColor(255, 0, 0)}, Expect{7, QColor(0, 0, 0)}}) {
     nuvelo::ui::DayLabel* l = f.window->dayLabel(e.day);
     QCOMPARE(l->textColour(), e.colour);
-    // The border stays black whatever the text colour: its top left pixel.
-    QCOMPARE(l->grab().toImage().pixelColor(0, 0), QColor(0, 0, 0));
-    // And the text is drawn in the day's colour (glyphs are smoothed, so look for its hue).
+    // A box all around that stays black whatever the text colour: the corners and the middle of each side.
     const QImage img = l->grab().toImage();
+    const int right = img.width() - 1, bottom = img.height() - 1;
+    for (const QPoint& at :
+         {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(right / 2, 0),
+          QPoint(right / 2, bottom), QPoint(0, bottom / 2), QPoint(right, bottom / 2)})
+      QCOMPARE(img.pixelColor(at), QColor(0, 0, 0));
+    // And the text is drawn in the day's colour (glyphs are smoothed, so look for its hue).
     bool textInColour = false;
     for (int y = 2; y < img.height() - 2 && !textInColour; ++y)
       for (int x = 2; x < img.width() - 2 && !textInColour; ++x) textInColour = hueOf(img.pixelColor(x, y)) == e.colour;
     QVERIFY(textInColour);
-    QCOMPARE(l->frameShape(), QFrame::Box);
     QVERIFY(!l->autoFillBackground());
   }
   for (int d = 1; d <= 31; ++d) QCOMPARE(f.window->dayLabel(d)->isVisible(), d <= 28);
@@ -417,7 +422,7 @@ void FrmMainTest::fullDayLineFits() {
     f.window->render();
     nuvelo::ui::DayLabel* l = f.window->dayLabel(d);
     const QFontMetrics metrics(l->font());
-    const QRect room = l->contentsRect().adjusted(std::max(l->indent(), 0), 0, 0, 0);
+    const QRect room = l->textRect();
     QVERIFY2(metrics.horizontalAdvance(l->text()) <= room.width(),
              qPrintable(QStringLiteral("%1 > %2").arg(metrics.horizontalAdvance(l->text())).arg(room.width())));
     QVERIFY(metrics.height() <= room.height());
