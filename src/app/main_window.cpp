@@ -116,6 +116,10 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   setWindowTitle(QStringLiteral("Nuvelo"));
   setAccessibleName(QStringLiteral("Nuvelo"));
   setWindowIcon(programIcon());
+  // One font family in the whole window: the menu bar and the buttons in the
+  // page's, at the size the system gives; a second family would cost its own
+  // search for the Japanese glyphs it lacks.
+  setFont(diaryFont(font().pointSizeF()));
   // Fixed single border: a close box, no minimise or maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -260,6 +264,9 @@ void FrmMain::buildMenus() {
   QAction* version = hmenu->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
   version->setObjectName(arrayName("Versionmenu", 2));
   connect(version, &QAction::triggered, this, [this] { forwardEvent(&FrmMain::aboutChosen); });
+
+  // A menu is a window of its own and takes no font from this one.
+  for (QMenu* m : {mmenu, hmenu}) m->setFont(font());
 }
 
 void FrmMain::buildControls() {
