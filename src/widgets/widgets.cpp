@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
+#include <optional>
 
 namespace nuvelo::ui {
 
@@ -81,6 +84,48 @@ QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colo
   p.setColor(QPalette::Window, colour);
   w->setPalette(p);
   return w;
+}
+
+namespace {
+
+// The base style's icon, asked for when the icon is first drawn or measured.
+class DeferredIcon : public QIconEngine {
+ public:
+  DeferredIcon(QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+  void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(p, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }  // asked before any drawing; the style has these icons
+  QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!loaded_) loaded_ = style_ ? style_->standardIcon(which_) : QIcon();
+    return *loaded_;
+  }
+  QPointer<QStyle> style_;
+  QStyle::StandardPixmap which_;
+  std::optional<QIcon> loaded_;
+};
+
+}  // namespace
+
+QIcon DiaryStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+    return QIcon(new DeferredIcon(baseStyle(), icon));
+  return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 QIcon programIcon() {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -55,6 +56,17 @@ class QtMessages : public Messages {
  private:
   QWidget* parent_;
   std::function<void()> beforeShow_;
+};
+
+// The program's style: the platform's own, except that the arrows of a menu
+// bar's or tool bar's extension button are read from their image files only
+// when first drawn. Every menu bar makes that button, hidden unless its menus
+// overflow (never, in a window of fixed size), and reading the arrow at once
+// loads every image format plugin there is.
+class DiaryStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
 };
 
 // The program icon: the emblem's three blocks, blue, yellow and red.
