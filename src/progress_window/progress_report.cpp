@@ -1,18 +1,20 @@
 #include "progress_window/progress_report.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <algorithm>
 #include <utility>
 
 #include "platform/atomic_file.h"
 #include "progress_window/month_bars.h"
+#include "progress_window/print_page.h"
 #include "progress_window/year_chart.h"
 #include "widgets/widgets.h"
 
@@ -118,16 +120,36 @@ bool ProgressReport::saveAsImage(const QString& path, FileError* why) const {
   return writeReportFile(path, bytes, why);
 }
 
-void ProgressReport::print(QWidget* parent) const {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(a4Landscape());
-  printer.setDocName(title());
-  QPrintDialog dialog(&printer, parent);
-  dialog.setObjectName(QStringLiteral("dlgPrint"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter p;
-  if (!p.begin(&printer)) return;
-  paint(p, QRect(0, 0, printer.width(), printer.height()));
+namespace {
+
+#ifdef NUVELO_PRINT_LINKED
+PrintPageFunction printPage(QString&) { return nuvelo_print_page; }
+#else
+// The plugin beside the program, where an install puts it, or in the build
+// folder (for the tests); loaded once, it stays for the rest of the run.
+PrintPageFunction printPage(QString& why) {
+  const QString program = QCoreApplication::applicationDirPath();
+  QLibrary plugin;
+  for (const QString& folder : {program, QDir(program).filePath(QStringLiteral(NUVELO_PRINT_PLUGIN_INSTALLED)),
+                                QStringLiteral(NUVELO_PRINT_PLUGIN_BUILT)}) {
+    plugin.setFileName(QDir(folder).filePath(QStringLiteral("nuvelo-print")));
+    if (plugin.load()) {
+      if (const auto print = reinterpret_cast<PrintPageFunction>(plugin.resolve(kPrintPageSymbol))) return print;
+    }
+    why = plugin.errorString();
+  }
+  return nullptr;
+}
+#endif
+
+}  // namespace
+
+std::optional<QString> ProgressReport::print(QWidget* parent) const {
+  QString why;
+  const PrintPageFunction print = printPage(why);
+  if (!print) return why;
+  print(parent, PrintJob{title(), a4Landscape(), [this](QPainter& p, const QRect& page) { paint(p, page); }});
+  return std::nullopt;
 }
 
 }  // namespace nuvelo::ui

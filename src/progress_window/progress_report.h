@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "calendar/civil_date.h"
@@ -35,8 +36,9 @@ class ProgressReport {
   // The file is replaced whole (a crash leaves the old one) or not at all.
   bool saveAsPdf(const QString& path, FileError* why = nullptr) const;
   bool saveAsImage(const QString& path, FileError* why = nullptr) const;
-  // The platform's print dialog over `parent`, then the page.
-  void print(QWidget* parent) const;
+  // The platform's print dialog over `parent`, then the page; why not, when
+  // printing cannot be loaded.
+  std::optional<QString> print(QWidget* parent) const;
 
  private:
   QString title() const;

@@ -22,6 +22,7 @@
 #include "progress/goal_settings.h"
 #include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
+#include "report/failure.h"
 #include "text/text.h"
 #include "widgets/widgets.h"
 
@@ -35,6 +36,7 @@ constexpr QSize kSmallestSize(640, 400);
 constexpr QMargins kScreenRoom(0, 0, 40, 80);
 
 constexpr char32_t kReportWriteFailure[] = U"記録の推移の保存ｴﾗｰ";
+constexpr char32_t kPrintFailure[] = U"印刷ｴﾗｰ";
 
 QString minutesText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("分"); }
 QString repetitionsText(std::int64_t n) { return toQString(groupedText(n)) + QStringLiteral("遍"); }
@@ -467,6 +469,12 @@ void ProgressWindow::saveReport(ReportFile kind) {
   diary_.messages.logFailure(kReportWriteFailure, why ? why.text() : reason);
   diary_.messages.show(MessageKind::Warning,
                        quoted() + U"に保存できませんでした。\n" + fromQString(QString::fromLocal8Bit(reason)));
+}
+
+void ProgressWindow::print() {
+  guarded(diary_.messages, kPrintFailure, [&] {
+    if (const auto why = report().print(this)) throw Failure(why->toStdString());
+  });
 }
 
 ProgressReport ProgressWindow::report() const {

@@ -91,8 +91,9 @@ class ProgressWindow : public QWidget {
   // False when the file cannot be written.
   bool renderToPdf(const QString& path) const { return report().saveAsPdf(path); }
   bool renderToImage(const QString& path) const { return report().saveAsImage(path); }
-  // 印刷: the platform's print dialog, then the page.
-  void print() { report().print(this); }
+  // 印刷: the platform's print dialog, then the page; a box says why not
+  // when printing cannot be loaded.
+  void print();
 
   enum class ReportFile { Pdf, Image };
   // PDF保存 / 画像として保存: asks for the file (記録の推移_<year>.pdf or .png in

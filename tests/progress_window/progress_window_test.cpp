@@ -2,6 +2,8 @@
 // form, following the diary, and the printed page.
 
 #include <QAction>
+#include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +34,13 @@ QPushButton* button(QWidget* w, const char* name) { return nuvelo::testing::chil
 
 void clickDay(ProgressWindow* w, Date d) {
   QTest::mouseClick(w->chart(), Qt::LeftButton, Qt::NoModifier, w->chart()->squareRect(d).center());
+}
+
+// Whether a library whose file name holds `name` is loaded into this process
+// (always false where there is no /proc to ask).
+bool loaded(const char* name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 // "/Type /Page" objects, not the "/Type /Pages" tree.
@@ -450,6 +459,27 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(figure(w, Figure::TotalRepetitions), most);
     QCOMPARE(figure(w, Figure::YearRepetitions), most);
     QVERIFY(w->renderToImage(QString::fromStdString((f.tmp.path() / "year.png").string())));
+  }
+
+  // Qt's printing is loaded with the print dialog, at the first 印刷, not before.
+  void printLoadsPrintingWhenFirstChosen() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openFromMenu(f);
+    QVERIFY(!loaded("libQt6PrintSupport"));
+    QString shown;
+    nuvelo::testing::ModalAnswer answer(QStringLiteral("dlgPrint"), [&](QWidget* dialog) {
+      shown = QString::fromLatin1(dialog->metaObject()->className());
+      qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(button(w, "cmdPrint"), Qt::LeftButton);
+    QVERIFY(answer.found());
+    QVERIFY(!answer.watchdogFired);
+    QVERIFY2(shown.contains(QLatin1String("PrintDialog")), qPrintable(shown));
+    QVERIFY(f.messages.entries.empty());
+#ifdef Q_OS_LINUX
+    QVERIFY(loaded("libQt6PrintSupport"));
+#endif
   }
 
   void printsOnePageAndSavesAnImage() {
