@@ -1,6 +1,7 @@
 #include "widgets/widgets.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QIconEngine>
 #include <QMessageBox>
@@ -88,6 +89,36 @@ QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colo
 
 namespace {
 
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      // Queued: runs once the whole window, its children too, has been painted.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            then_();
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+void afterFirstPaint(QWidget* window, std::function<void()> then) { new FirstPaint(window, std::move(then)); }
+
+namespace {
+
 // The base style's icon, asked for when the icon is first drawn or measured.
 class DeferredIcon : public QIconEngine {
  public:
@@ -123,8 +154,25 @@ class DeferredIcon : public QIconEngine {
 }  // namespace
 
 QIcon DiaryStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-  if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
-    return QIcon(new DeferredIcon(baseStyle(), icon));
+  switch (icon) {
+    case SP_ToolBarHorizontalExtensionButton:
+    case SP_ToolBarVerticalExtensionButton:
+      return QIcon(new DeferredIcon(baseStyle(), icon));
+    case SP_MessageBoxInformation:
+    case SP_MessageBoxWarning:
+    case SP_MessageBoxCritical:
+    case SP_MessageBoxQuestion:
+    case SP_DialogOkButton:
+      if (option) break;  // as boxes ask: nothing the answer depends on but the theme
+      if (keptFor_ != QIcon::themeName()) {
+        kept_.clear();
+        keptFor_ = QIcon::themeName();
+      }
+      if (const auto it = kept_.find(icon); it != kept_.end()) return it->second;
+      return kept_[icon] = QProxyStyle::standardIcon(icon, option, widget);
+    default:
+      break;
+  }
   return QProxyStyle::standardIcon(icon, option, widget);
 }
 
@@ -164,6 +212,16 @@ void QtMessages::show(MessageKind kind, const std::u32string& text) {
   box.setAccessibleName(box.text());
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+void QtMessages::prepareIcons() const {
+  const QStyle* style = parent_ ? parent_->style() : QApplication::style();
+  for (const QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                            QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion})
+    style->standardIcon(icon, nullptr, parent_);
+  // The OK button of show(); ask() gives its buttons no icons.
+  if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, parent_))
+    style->standardIcon(QStyle::SP_DialogOkButton, nullptr, parent_);
 }
 
 std::size_t QtMessages::ask(const std::u32string& text, const std::vector<std::u32string>& buttons) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,21 +53,36 @@ class QtMessages : public Messages {
   void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
   void show(MessageKind kind, const std::u32string& text) override;
   std::size_t ask(const std::u32string& text, const std::vector<std::u32string>& buttons) override;
+  // Asks the style once for every icon a box shows. The icon theme keeps
+  // what it found (or that it found nothing), so the first box of a run then
+  // opens as fast as any later one instead of searching the theme's folders.
+  void prepareIcons() const;
 
  private:
   QWidget* parent_;
   std::function<void()> beforeShow_;
 };
 
-// The program's style: the platform's own, except that the arrows of a menu
-// bar's or tool bar's extension button are read from their image files only
-// when first drawn. Every menu bar makes that button, hidden unless its menus
-// overflow (never, in a window of fixed size), and reading the arrow at once
-// loads every image format plugin there is.
+// Runs `then` once, just after `window` has been painted for the first time.
+void afterFirstPaint(QWidget* window, std::function<void()> then);
+
+// The program's style: the platform's own, except for two costs of icons.
+// The arrows of a menu bar's or tool bar's extension button are read from
+// their image files only when first drawn: every menu bar makes that button,
+// hidden unless its menus overflow (never, in a window of fixed size), and
+// reading the arrow at once loads every image format plugin there is. And the
+// icons of message boxes and their buttons are asked of the platform's style
+// once for each icon theme and kept: an icon theme that lacks one is searched
+// through again at every request, some milliseconds for each box.
 class DiaryStyle : public QProxyStyle {
  public:
+  using QProxyStyle::QProxyStyle;
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+
+ private:
+  mutable std::map<StandardPixmap, QIcon> kept_;
+  mutable QString keptFor_;  // the icon theme they were asked in
 };
 
 // The program icon: the emblem's three blocks, blue, yellow and red.

@@ -1,20 +1,26 @@
 // What the diary's start-up loads before its first paint, in a process of its
 // own: one font family in all the main window shows and its menus, no printing and no image
-// format plugins; the menu bar's extension arrow is still there once drawn.
+// format plugins; the menu bar's extension arrow is still there once drawn;
+// and message boxes ask for their icons only once.
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProxyStyle>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/qt_windows.h"
 #include "app/startup.h"
 #include "ledger/settings_file.h"
 #include "support/fake_windows.h"
+#include "support/modal_answer.h"
 #include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
@@ -26,6 +32,16 @@ QByteArray loadedLibraries() {
   QFile maps(QStringLiteral("/proc/self/maps"));
   return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
 }
+
+// The platform's style, noting every icon asked of it.
+class NotingStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    asked.push_back(icon);
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+  mutable std::vector<QStyle::StandardPixmap> asked;
+};
 
 }  // namespace
 
@@ -75,6 +91,45 @@ class StartupCostTest : public QObject {
     QCOMPARE(extension->icon().pixmap(16).toImage(), fromBase.pixmap(16).toImage());
     QCOMPARE(arrow.availableSizes(), fromBase.availableSizes());
     QVERIFY(!fromBase.pixmap(16).isNull());
+  }
+
+  // The icons of message boxes are asked of the platform's style once, just
+  // after the first paint; no box asks again, and each shows what it gave.
+  void messageBoxesAskForTheirIconsOnce() {
+    auto* platform = new NotingStyle;
+    QApplication::setStyle(new nuvelo::ui::DiaryStyle(platform));
+    QWidget window;
+    nuvelo::ui::QtMessages messages(&window);
+    nuvelo::ui::afterFirstPaint(&window, [&] { messages.prepareIcons(); });
+    QVERIFY(platform->asked.empty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!platform->asked.empty());
+    const std::vector<QStyle::StandardPixmap> prepared = platform->asked;
+    QVERIFY(std::find(prepared.begin(), prepared.end(), QStyle::SP_MessageBoxQuestion) != prepared.end());
+    platform->asked.clear();
+
+    struct Box {
+      nuvelo::MessageKind kind;
+      QStyle::StandardPixmap icon;
+    };
+    for (const Box& b : {Box{nuvelo::MessageKind::Information, QStyle::SP_MessageBoxInformation},
+                         Box{nuvelo::MessageKind::Warning, QStyle::SP_MessageBoxWarning},
+                         Box{nuvelo::MessageKind::Critical, QStyle::SP_MessageBoxCritical}}) {
+      QImage shown;
+      const auto answer =
+          nuvelo::testing::ModalAnswer::everyMessageBox([&](QMessageBox* box) { shown = box->iconPixmap().toImage(); });
+      messages.show(b.kind, U"よく頑張りました！");
+      QVERIFY(answer.found());
+      const QIcon platformIcon = platform->baseStyle()->standardIcon(b.icon, nullptr, &window);
+      QCOMPARE(shown, platformIcon.pixmap(shown.size() / shown.devicePixelRatio()).toImage());
+    }
+    {
+      const auto answer = nuvelo::testing::ModalAnswer::everyMessageBox([](QMessageBox*) {});
+      messages.ask(U"記録しますか", {U"はい", U"いいえ"});
+      QVERIFY(answer.found());
+    }
+    QCOMPARE(platform->asked, std::vector<QStyle::StandardPixmap>{});
   }
 };
 
