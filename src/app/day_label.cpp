@@ -1,6 +1,5 @@
 #include "app/day_label.h"
 
-#include <qdrawutil.h>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,12 +88,17 @@ void DayLabel::setTextColour(const QColor& c) {
 }
 
 // The border as a style draws a plain box frame, in the palette's text colour
-// whatever colour the day's text has.
+// whatever colour the day's text has; four filled strips cost a fraction of
+// what the frame drawn as rectangles does.
 void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect inside = rect().adjusted(1, 1, -1, -1);
   if (today_) p.fillRect(inside, todayBackground());
-  qDrawPlainRect(&p, rect(), palette().color(QPalette::WindowText), 1);
+  const QColor border = palette().color(QPalette::WindowText);
+  const int right = width() - 1, bottom = height() - 1;
+  for (const QRect& side : {QRect(0, 0, width(), 1), QRect(0, bottom, width(), 1), QRect(0, 1, 1, bottom - 1),
+                            QRect(right, 1, 1, bottom - 1)})
+    p.fillRect(side, border);
   p.setFont(font());
   p.setPen(textColour_);
   p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
