@@ -12,7 +12,7 @@
 namespace nuvelo::ui {
 
 std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows, QtMessages* messages) {
-  QApplication::setStyle(new DiaryStyle);      // the application owns it
+  useDiaryStyle();
   QApplication::setWindowIcon(programIcon());  // every window and dialog carries it
   if (!startDiary(diary)) return nullptr;
   auto window = std::make_unique<FrmMain>(diary);

@@ -90,6 +90,7 @@ QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colo
 namespace {
 
 class FirstPaint : public QObject {
+  Q_OBJECT
  public:
   FirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
     window->installEventFilter(this);
@@ -98,15 +99,13 @@ class FirstPaint : public QObject {
     if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
       // Queued: runs once the whole window, its children too, has been painted.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            then_();
-            deleteLater();
-          },
-          Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, "run", Qt::QueuedConnection);
     }
     return false;
+  }
+  Q_INVOKABLE void run() {
+    then_();
+    deleteLater();
   }
 
  private:
@@ -174,6 +173,12 @@ QIcon DiaryStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
       break;
   }
   return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void useDiaryStyle() {
+  auto* style = new DiaryStyle;
+  style->setParent(qApp);  // as QApplication::setStyle would make it
+  QApplication::setStyle(style);
 }
 
 QIcon programIcon() {
@@ -251,3 +256,5 @@ std::size_t QtMessages::ask(const std::u32string& text, const std::vector<std::u
 }
 
 }  // namespace nuvelo::ui
+
+#include "widgets.moc"

@@ -85,6 +85,9 @@ class DiaryStyle : public QProxyStyle {
   mutable QString keptFor_;  // the icon theme they were asked in
 };
 
+// Makes DiaryStyle the application's style, before any window exists.
+void useDiaryStyle();
+
 // The program icon: the emblem's three blocks, blue, yellow and red.
 QIcon programIcon();
 
