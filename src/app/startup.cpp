@@ -18,7 +18,7 @@ std::unique_ptr<FrmMain> startUp(Diary& diary, QtWindows* windows, QtMessages* m
   auto window = std::make_unique<FrmMain>(diary);
   connectToDiary(*window, diary, messages, windows);
   window->show();
-  if (messages) afterFirstPaint(window.get(), [messages] { messages->prepareIcons(); });
+  if (messages) afterFirstPaint(window.get(), [messages] { messages->prepare(); });
   return window;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIconEngine>
 #include <QMessageBox>
 #include <QPainter>
@@ -219,7 +220,7 @@ void QtMessages::show(MessageKind kind, const std::u32string& text) {
   box.exec();
 }
 
-void QtMessages::prepareIcons() const {
+void QtMessages::prepare() const {
   const QStyle* style = parent_ ? parent_->style() : QApplication::style();
   for (const QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
                                             QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion})
@@ -227,6 +228,9 @@ void QtMessages::prepareIcons() const {
   // The OK button of show(); ask() gives its buttons no icons.
   if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, parent_))
     style->standardIcon(QStyle::SP_DialogOkButton, nullptr, parent_);
+  // A box writes in the application's font, not the page's; the first line
+  // laid out in it makes its font engines, those of the fallbacks too.
+  QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(QStringLiteral("累計 よく頑張りました ｴﾗｰ OK"));
 }
 
 std::size_t QtMessages::ask(const std::u32string& text, const std::vector<std::u32string>& buttons) {

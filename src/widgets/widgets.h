@@ -53,10 +53,11 @@ class QtMessages : public Messages {
   void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
   void show(MessageKind kind, const std::u32string& text) override;
   std::size_t ask(const std::u32string& text, const std::vector<std::u32string>& buttons) override;
-  // Asks the style once for every icon a box shows. The icon theme keeps
-  // what it found (or that it found nothing), so the first box of a run then
-  // opens as fast as any later one instead of searching the theme's folders.
-  void prepareIcons() const;
+  // Loads what the first box of a run would otherwise load while the user
+  // waits: every icon a box shows (DiaryStyle keeps them; searching an icon
+  // theme takes milliseconds), and the font of a box's text with the fonts
+  // that stand in for the Japanese characters it lacks.
+  void prepare() const;
 
  private:
   QWidget* parent_;

@@ -1,7 +1,8 @@
 // What the diary's start-up loads before its first paint, in a process of its
-// own: one font family in all the main window shows and its menus, no printing and no image
-// format plugins; the menu bar's extension arrow is still there once drawn;
-// and message boxes ask for their icons only once.
+// own: one font family in all the main window shows and its menus, no text
+// document, no printing and no image format plugins; the menu bar's extension
+// arrow is still there once drawn; and message boxes ask for their icons only
+// once.
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,10 @@ class StartupCostTest : public QObject {
                               .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
                                    QLatin1String(w->parent()->metaObject()->className()), w->font().family())));
 
+    // No line, label or caption holds a rich-text document.
+    for (const QObject* o : window->findChildren<QObject*>())
+      QVERIFY2(!o->inherits("QWidgetTextControl"), qPrintable(o->parent()->objectName()));
+
 #ifdef Q_OS_LINUX
     const QByteArray libraries = loadedLibraries();
     QVERIFY(libraries.contains("libQt6Widgets"));  // the list is what it seems
@@ -100,7 +105,7 @@ class StartupCostTest : public QObject {
     QApplication::setStyle(new nuvelo::ui::DiaryStyle(platform));
     QWidget window;
     nuvelo::ui::QtMessages messages(&window);
-    nuvelo::ui::afterFirstPaint(&window, [&] { messages.prepareIcons(); });
+    nuvelo::ui::afterFirstPaint(&window, [&] { messages.prepare(); });
     QVERIFY(platform->asked.empty());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
