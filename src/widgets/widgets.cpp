@@ -90,6 +90,7 @@ QWidget* ruleLine(QWidget* parent, const QString& objectName, const QColor& colo
 
 namespace {
 
+// Watches a window for its first paint, runs the function after it, and goes.
 class FirstPaint : public QObject {
   Q_OBJECT
  public:
