@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <random>
 #include <string>
 
+#include "text/saturating.h"
 #include "text/text.h"
 
 namespace nuvelo {
@@ -73,12 +73,9 @@ double strtodValueOf(std::u32string_view text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-std::int64_t strtodIntegerValueOf(std::u32string_view text) {
-  const double v = std::trunc(strtodValueOf(text));
-  if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
+// The whole number as the reading takes it from the double: truncated, and
+// at the ends of the int64 range beyond them.
+std::int64_t strtodIntegerValueOf(std::u32string_view text) { return saturatingFromDouble(strtodValueOf(text)); }
 
 // Both readings of one text; the double compared by its bits, so that -0 is not 0.
 ::testing::AssertionResult readsAsBefore(std::u32string_view text) {
