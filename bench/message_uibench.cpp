@@ -19,7 +19,7 @@
 
 #include "app/qt_windows.h"
 #include "app/startup.h"
-#include "ledger/settings_file.h"
+#include "support/settings_fixture.h"
 #include "widgets/widgets.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ struct Boxes {
 void BM_FirstMessageBox(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("nuvelo-message-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  nuvelo::writeSettings(folder, {{"NAME", U"見本"}, {"RIZUMU", U"3000"}, {"NOWYM", U"199812"}});
+  nuvelo::testing::writeSettingsFile(folder, {.name = U"見本", .rate = U"3000", .month = U"199812", .extra = {}});
   double second = 0;
   for (auto _ : state) {
     int fds[2];

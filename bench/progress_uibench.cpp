@@ -17,8 +17,8 @@ using namespace nuvelo;
 struct Setup {
   Setup() : diary(messages, windows) {
     diary.state.folder = full.folder();
-    diary.state.rate = U"3000";
-    diary.state.yearMonth = U"209912";
+    diary.state.rate = 3000;
+    diary.state.yearMonth = YearMonth(2099, 12);
     diary.today = [] { return *Date::fromYmd(bench::kFullLastYear, 12, 31); };
   }
   bench::FullDiary full{"progress-uibench"};

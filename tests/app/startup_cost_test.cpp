@@ -19,10 +19,10 @@
 
 #include "app/qt_windows.h"
 #include "app/startup.h"
-#include "ledger/settings_file.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
 #include "support/recorded_messages.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
 
@@ -55,7 +55,8 @@ class StartupCostTest : public QObject {
     nuvelo::RecordedMessages messages;
     nuvelo::testing::FakeWindows shell;
     nuvelo::Diary diary(messages, shell);
-    QVERIFY(nuvelo::writeSettings(folder.path(), {{"NAME", U"見本"}, {"RIZUMU", U"3000"}, {"NOWYM", U"199812"}}));
+    nuvelo::testing::writeSettingsFile(folder.path(),
+                                       {.name = U"見本", .rate = U"3000", .month = U"199812", .extra = {}});
     std::unique_ptr<nuvelo::ui::FrmMain> window = nuvelo::ui::startUp(diary);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
