@@ -9,6 +9,13 @@ namespace nuvelo::ui {
 
 namespace {
 
+// The text without the blanks, half-width or full-width, that end it.
+QString withoutTrailingBlanks(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QChar(0x3000))) --end;
+  return text.left(end);
+}
+
 QAccessibleInterface* accessibleDayLabel(const QString& className, QObject* object) {
   if (className == QLatin1String(DayLabel::staticMetaObject.className()))
     if (auto* label = qobject_cast<DayLabel*>(object)) return new DayLabelAccessible(label);
@@ -87,13 +94,22 @@ void DayLabel::setTextColour(const QColor& c) {
   update();
 }
 
+void DayLabel::setBackgroundColour(const QColor& c) {
+  if (c == backgroundColour_) return;
+  backgroundColour_ = c;
+  update();
+}
+
 // The border as a style draws a plain box frame, in the palette's text colour
 // whatever colour the day's text has; four filled strips cost a fraction of
 // what the frame drawn as rectangles does.
 void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect inside = rect().adjusted(1, 1, -1, -1);
-  if (today_) p.fillRect(inside, todayBackground());
+  if (today_)
+    p.fillRect(inside, todayBackground());
+  else if (backgroundColour_.isValid())
+    p.fillRect(inside, backgroundColour_);
   const QColor border = palette().color(QPalette::WindowText);
   const int right = width() - 1, bottom = height() - 1;
   for (const QRect& side : {QRect(0, 0, width(), 1), QRect(0, bottom, width(), 1), QRect(0, 1, 1, bottom - 1),
@@ -116,7 +132,7 @@ const DayLabel* DayLabelAccessible::label() const { return static_cast<const Day
 QString DayLabelAccessible::text(QAccessible::Text t) const {
   switch (t) {
     case QAccessible::Name:
-      return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
+      return withoutTrailingBlanks(label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName());
     case QAccessible::Description:
       return label()->accessibleDescription();
     default:

@@ -24,6 +24,10 @@ class DayLabel : public QWidget {
   // The text colour of the day; the border keeps the palette's text colour.
   void setTextColour(const QColor& c);
   QColor textColour() const { return textColour_; }
+  // What shows behind the line: none (the window's own) unless set; an
+  // invalid colour clears it. Today's background covers it.
+  void setBackgroundColour(const QColor& c);
+  QColor backgroundColour() const { return backgroundColour_; }
   // Today's line: a pale yellow background, described as "今日".
   void setToday(bool today);
   bool isToday() const { return today_; }
@@ -47,12 +51,14 @@ class DayLabel : public QWidget {
   int day_;
   QString text_;
   QColor textColour_{Qt::black};
+  QColor backgroundColour_;
   bool today_ = false;
 };
 
 // What a screen reader is told of a day line, as of a label: static text
-// (the role), its accessible name or else its text (the name), its
-// description ("今日" on today's line); the states are those of a focusable
+// (the role), its accessible name or else its text, without the blanks that
+// pad it to its columns (the name), its accessible description ("今日" on
+// today's line, or what the window sets); the states are those of a focusable
 // widget (focusable, focused, invisible), from QAccessibleWidget.
 class DayLabelAccessible : public QAccessibleWidget {
  public:

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -39,6 +40,15 @@ int markedLine(const FrmMain& w) {
 
 QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+// A line's name is its text up to the blanks that pad it: what follows the
+// name is blanks alone, and the name ends in none.
+bool namedByItsText(const QString& name, const QString& text) {
+  if (!text.startsWith(name) || (!name.isEmpty() && isBlank(name.back()))) return false;
+  return std::all_of(text.begin() + name.size(), text.end(), isBlank);
+}
+
 }  // namespace
 
 class EverydayWindowTest : public QObject {
@@ -61,6 +71,9 @@ class EverydayWindowTest : public QObject {
   void markerMovesAfterMidnight();
   void focusFrameIsDottedInsideTheBorder();
   void dayLinesAreLabelsToAScreenReader();
+  void dayLineNameLeavesOutItsPadding_data();
+  void dayLineNameLeavesOutItsPadding();
+  void dayLineBackgroundIsSettable();
   void menuOrderAndNames();
 };
 
@@ -366,7 +379,7 @@ void EverydayWindowTest::dayLinesAreLabelsToAScreenReader() {
     QCOMPARE(a->object(), l);
     QCOMPARE(a->role(), QAccessible::StaticText);
     QVERIFY(!l->text().isEmpty());
-    QCOMPARE(a->text(QAccessible::Name), l->text());
+    QVERIFY2(namedByItsText(a->text(QAccessible::Name), l->text()), qPrintable(a->text(QAccessible::Name)));
     QCOMPARE(a->text(QAccessible::Description), d == 20 ? QStringLiteral("今日") : QString());
     QVERIFY(a->state().focusable);
     QVERIFY(!a->state().invisible);
@@ -391,10 +404,77 @@ void EverydayWindowTest::dayLinesAreLabelsToAScreenReader() {
   QCOMPARE(s.caption(), QStringLiteral("1999年 2月度"));
   QAccessibleInterface* first = accessible(s.window->dayLabel(1));
   QVERIFY(first->text(QAccessible::Name).startsWith(QStringLiteral(" 1 月 ")));
-  QCOMPARE(first->text(QAccessible::Name), s.window->dayLabel(1)->text());
+  QVERIFY(namedByItsText(first->text(QAccessible::Name), s.window->dayLabel(1)->text()));
   QVERIFY(first->text(QAccessible::Description).isEmpty());
   QVERIFY(!accessible(s.window->dayLabel(28))->state().invisible);
   for (int d = 29; d <= 31; ++d) QVERIFY(accessible(s.window->dayLabel(d))->state().invisible);
+}
+
+void EverydayWindowTest::dayLineNameLeavesOutItsPadding_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("accessibleName");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("half-width blanks") << " 1 月 30分   300遍  "
+                                     << ""
+                                     << " 1 月 30分   300遍";
+  QTest::newRow("full-width blanks") << " 2 火 10分   100遍 朝\u3000\u3000"
+                                     << ""
+                                     << " 2 火 10分   100遍 朝";
+  QTest::newRow("mixed at the end") << "3 水 \u3000 \u3000"
+                                    << ""
+                                    << "3 水";
+  QTest::newRow("blanks inside stay") << "4\u3000木 x"
+                                      << ""
+                                      << "4\u3000木 x";
+  QTest::newRow("blanks alone") << "\u3000 "
+                                << ""
+                                << "";
+  QTest::newRow("the accessible name first") << "5 金 "
+                                             << "five\u3000 "
+                                             << "five";
+}
+
+// The name a screen reader reads, straight from the line's interface.
+void EverydayWindowTest::dayLineNameLeavesOutItsPadding() {
+  QFETCH(QString, text);
+  QFETCH(QString, accessibleName);
+  QFETCH(QString, name);
+  QWidget page;
+  auto* l = new DayLabel(1, &page);
+  l->setText(text);
+  l->setAccessibleName(accessibleName);
+  l->setAccessibleDescription(QStringLiteral("祝日: 元日"));
+  QAccessibleInterface* a = accessible(l);
+  QVERIFY(a);
+  QCOMPARE(a->role(), QAccessible::StaticText);
+  QCOMPARE(a->text(QAccessible::Name), name);
+  // A description set from outside reaches the screen reader as it is.
+  QCOMPARE(a->text(QAccessible::Description), QStringLiteral("祝日: 元日"));
+}
+
+// A background set from outside fills the line inside its border and goes
+// again when cleared; today's background covers it.
+void EverydayWindowTest::dayLineBackgroundIsSettable() {
+  QWidget page;
+  page.resize(200, 40);
+  auto* l = new DayLabel(1, &page);
+  l->setGeometry(0, 0, 200, 20);
+  l->setText(QStringLiteral("1"));
+  const QImage plain = l->grab().toImage();
+  const QColor dark(32, 32, 48);
+  l->setBackgroundColour(dark);
+  QCOMPARE(l->backgroundColour(), dark);
+  const QImage filled = l->grab().toImage();
+  QCOMPARE(filled.pixelColor(100, 10), dark);
+  QCOMPARE(filled.pixelColor(1, 1), dark);
+  // The border is the palette's text colour either way.
+  QCOMPARE(filled.pixelColor(0, 0), plain.pixelColor(0, 0));
+  QCOMPARE(filled.pixelColor(199, 19), plain.pixelColor(199, 19));
+  l->setToday(true);
+  QCOMPARE(l->grab().toImage().pixelColor(100, 10), DayLabel::todayBackground());
+  l->setToday(false);
+  l->setBackgroundColour(QColor());
+  QCOMPARE(l->grab().toImage(), plain);
 }
 
 void EverydayWindowTest::menuOrderAndNames() {
