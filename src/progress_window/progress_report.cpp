@@ -144,6 +144,12 @@ PrintPageFunction printPage(QString& why) {
 
 }  // namespace
 
+std::optional<QString> ProgressReport::loadPrinting() {
+  QString why;
+  if (!printPage(why)) return why;
+  return std::nullopt;
+}
+
 std::optional<QString> ProgressReport::print(QWidget* parent) const {
   QString why;
   const PrintPageFunction print = printPage(why);

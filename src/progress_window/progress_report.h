@@ -39,6 +39,9 @@ class ProgressReport {
   // The platform's print dialog over `parent`, then the page; why not, when
   // printing cannot be loaded.
   std::optional<QString> print(QWidget* parent) const;
+  // Loads printing as the first print() does (the plugin, unless linked in);
+  // why not, when it cannot be loaded.
+  static std::optional<QString> loadPrinting();
 
  private:
   QString title() const;

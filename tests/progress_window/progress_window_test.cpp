@@ -13,8 +13,15 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "progress_window/axis_ticks.h"
+#include "progress_window/progress_report.h"
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
@@ -36,11 +43,15 @@ void clickDay(ProgressWindow* w, Date d) {
   QTest::mouseClick(w->chart(), Qt::LeftButton, Qt::NoModifier, w->chart()->squareRect(d).center());
 }
 
-// Whether a library whose file name holds `name` is loaded into this process
-// (always false where there is no /proc to ask).
+// Whether the Qt library `name` (Qt6PrintSupport) is loaded into this process
+// (always false on a system with neither /proc nor Windows' module list).
 bool loaded(const char* name) {
+#ifdef Q_OS_WIN
+  return GetModuleHandleA((std::string(name) + ".dll").c_str()) != nullptr;
+#else
   QFile maps(QStringLiteral("/proc/self/maps"));
-  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QByteArray("lib") + name);
+#endif
 }
 
 // "/Type /Page" objects, not the "/Type /Pages" tree.
@@ -466,7 +477,14 @@ class ProgressWindowTest : public QObject {
     ProgressFixture f;
     f.start();
     ProgressWindow* w = openFromMenu(f);
-    QVERIFY(!loaded("libQt6PrintSupport"));
+    QVERIFY(!loaded("Qt6PrintSupport"));
+#ifdef Q_OS_WIN
+    // The print dialog there is the system's own, no widget a test can answer:
+    // printing is loaded as the first 印刷 loads it, the plugin beside the program.
+    Q_UNUSED(w);
+    const std::optional<QString> why = nuvelo::ui::ProgressReport::loadPrinting();
+    QVERIFY2(!why, qPrintable(why.value_or(QString())));
+#else
     QString shown;
     nuvelo::testing::ModalAnswer answer(QStringLiteral("dlgPrint"), [&](QWidget* dialog) {
       shown = QString::fromLatin1(dialog->metaObject()->className());
@@ -477,8 +495,9 @@ class ProgressWindowTest : public QObject {
     QVERIFY(!answer.watchdogFired);
     QVERIFY2(shown.contains(QLatin1String("PrintDialog")), qPrintable(shown));
     QVERIFY(f.messages.entries.empty());
-#ifdef Q_OS_LINUX
-    QVERIFY(loaded("libQt6PrintSupport"));
+#endif
+#if defined(Q_OS_LINUX) || defined(Q_OS_WIN)
+    QVERIFY(loaded("Qt6PrintSupport"));
 #endif
   }
 
