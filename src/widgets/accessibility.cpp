@@ -102,9 +102,11 @@ QAccessibleInterface* PartedWidgetAccessible::child(int index) const {
   if (index < 0 || index >= parts_.partCount()) return nullptr;
   const auto i = static_cast<std::size_t>(index);
   if (children_.size() <= i) children_.resize(i + 1, 0);
-  if (children_[i] == 0)
-    children_[i] =
-        QAccessible::registerAccessibleInterface(new AccessiblePart(const_cast<PartedWidgetAccessible*>(this), index));
+  // Qt's cache owns a registered interface until deleteAccessibleInterface (the destructor).
+  if (children_[i] == 0) {
+    auto* part = new AccessiblePart(const_cast<PartedWidgetAccessible*>(this), index);
+    children_[i] = QAccessible::registerAccessibleInterface(part);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+  }
   return QAccessible::accessibleInterface(children_[i]);
 }
 
