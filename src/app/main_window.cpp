@@ -483,7 +483,8 @@ FrmMain::ShownPage FrmMain::pageToShow() const {
   for (int d = 1; d <= 31; ++d) {
     const PageDay& day = page.day(d);
     shown.lines[static_cast<std::size_t>(d)] = {day.written ? toQString(dayLineText(d, day)) : QString(),
-                                                lineColour(day.colour), day.visible, day.today};
+                                                lineColour(day.colour), day.visible, day.today,
+                                                day.written ? toQString(dayDescription(day)) : QString()};
   }
   return shown;
 }
@@ -492,12 +493,13 @@ FrmMain::ShownPage FrmMain::pageToShow() const {
 void FrmMain::enableSteps() {
   struct StepButton {
     Step step;
-    QString tip, endTip;
+    QString tip, endTip, said;  // said: what a reader hears for the arrow
   };
-  const StepButton buttons[] = {{Step::Next, QStringLiteral("次月度へ"),
-                                 QStringLiteral("%1年12月より先の月は表示できません").arg(kLastDiaryYear)},
-                                {Step::Previous, QStringLiteral("前月度へ"),
-                                 QStringLiteral("%1年1月より前の月は表示できません").arg(kFirstDiaryYear)}};
+  const StepButton buttons[] = {
+      {Step::Next, QStringLiteral("次月度へ"), QStringLiteral("%1年12月より先の月は表示できません").arg(kLastDiaryYear),
+       QStringLiteral("次の月")},
+      {Step::Previous, QStringLiteral("前月度へ"),
+       QStringLiteral("%1年1月より前の月は表示できません").arg(kFirstDiaryYear), QStringLiteral("前の月")}};
   const std::optional<YearMonth>& shown = diary_.state.yearMonth;
   for (std::size_t i = 0; i < 2; ++i) {
     QPushButton* b = cmdTime_.at(i);
@@ -506,7 +508,7 @@ void FrmMain::enableSteps() {
     b->setEnabled(can);
     const QString& tip = can ? buttons[i].tip : buttons[i].endTip;
     b->setToolTip(tip);
-    b->setAccessibleDescription(tip);
+    b->setAccessibleDescription(can ? buttons[i].said : QStringLiteral("%1（%2）").arg(buttons[i].said, tip));
   }
 }
 
@@ -528,6 +530,7 @@ void FrmMain::render() {
     l->setTextColour(line.colour);
     l->setVisible(line.visible);
     l->setToday(line.today);
+    l->setAccessibleDescription(line.description);
   }
   shown_ = std::move(page);
   emit pageDrawn();

@@ -88,12 +88,14 @@ class FrmMain : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // What the window shows of the page: text, colour, visibility and today's mark of each line.
+  // What the window shows of the page: text, colour, visibility and today's mark of each line,
+  // and what a reader is told of the colour and the mark.
   struct ShownLine {
     QString text;
     QColor colour;
     bool visible = true;
     bool today = false;
+    QString description;
     bool operator==(const ShownLine&) const = default;
   };
   struct ShownPage {

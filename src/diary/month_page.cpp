@@ -31,6 +31,20 @@ std::u32string dayLineText(int d, const PageDay& day) {
   return t;
 }
 
+std::u32string dayDescription(const PageDay& day) {
+  std::u32string said;
+  const auto add = [&said](std::u32string_view part) {
+    if (!said.empty()) said += U"、";
+    said += part;
+  };
+  if (day.weekday == 1) add(U"日曜");
+  if (day.weekday == 7) add(U"土曜");
+  if (day.holiday) add(day.holidayName.empty() ? U"祝日" : U"祝日: " + day.holidayName);
+  if (!day.anniversaryName.empty()) add(U"記念日: " + day.anniversaryName);
+  if (day.today) add(U"今日");
+  return said;
+}
+
 std::int64_t minutesOnPage(const MonthPage& page, int days) {
   std::int64_t total = 0;
   for (int d = 1; d <= days && d <= 31; ++d) total += integerValueOf(page.day(d).minutes);

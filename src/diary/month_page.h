@@ -25,6 +25,10 @@ struct PageDay {
   LineColour colour = LineColour::Black;
   bool visible = true;
   bool today = false;  // the system's local date falls on this line
+  // What the build found the day to be, whether or not a note hides its label.
+  bool holiday = false;            // red as a national holiday (a substitute one too)
+  std::u32string holidayName;      // empty when unknown
+  std::u32string anniversaryName;  // of the label shown, when it names one
 };
 
 // What becomes of a label shown on a day without a note. Stored files rely on
@@ -60,6 +64,10 @@ std::u32string dayLineText(int d, const PageDay& day);
 // The repetitions column: right-aligned in 5 characters; a count of more than
 // five digits shows its first five.
 std::u32string repetitionsColumn(std::int64_t reps);
+
+// What a line's colour and marks say, in words, for a screen reader:
+// 「日曜、祝日: 憲法記念日、記念日: ｒｕｒｉの日、今日」; empty for an ordinary day.
+std::u32string dayDescription(const PageDay& day);
 
 // Sum of the minutes of days 1 to `days`.
 std::int64_t minutesOnPage(const MonthPage& page, int days);

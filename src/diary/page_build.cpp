@@ -14,6 +14,7 @@
 #include "ledger/settings_file.h"
 #include "report/failure.h"
 #include "text/field.h"
+#include "text/text.h"
 
 namespace nuvelo {
 namespace fs = std::filesystem;
@@ -28,6 +29,29 @@ LineColour weekdayColour(int w) {
   return LineColour::Black;
 }
 
+constexpr char32_t kSubstituteHoliday[] = U"振替休日";
+constexpr char32_t kCitizensHoliday[] = U"国民の休日";
+
+// The names behind a holiday's red and a label, for the line's description.
+// A label naming a holiday and an anniversary joins them with a full-width
+// space, the holiday first; `holidayName` is the holiday's when known apart
+// from the label.
+void nameSpecialDay(PageDay& day, const std::u32string& shownLabel, std::u32string holidayName) {
+  const std::u32string label = trim(shownLabel);
+  std::u32string anniversary = label;
+  if (day.holiday) {
+    if (const auto space = label.find(kFullSpace); space != std::u32string::npos) {
+      if (holidayName.empty()) holidayName = label.substr(0, space);
+      anniversary = trim(std::u32string_view(label).substr(space + 1));
+    } else if (holidayName.empty() || label == holidayName) {
+      if (holidayName.empty()) holidayName = label;
+      anniversary.clear();
+    }
+  }
+  day.holidayName = std::move(holidayName);
+  day.anniversaryName = std::move(anniversary);
+}
+
 // The fixed table: any of its rows labels the day, its holidays are red and
 // a holiday on a Sunday carries the red to the next day.
 void markByTable(Diary& diary, const YearMonth& ym, int d, bool noteBlank, PageDay& day, bool& carry) {
@@ -35,10 +59,13 @@ void markByTable(Diary& diary, const YearMonth& ym, int d, bool noteBlank, PageD
   std::u32string label(16, kFullSpace);
   if (noteBlank && table.anniversaryLabel(ym, d, label, diary.messages)) day.label = fullWidthFilled(label, 16);
   day.colour = weekdayColour(day.weekday);
-  if (table.isNationalHoliday(ym, d, diary.messages) || carry) {
+  const bool listed = table.isNationalHoliday(ym, d, diary.messages);
+  if (listed || carry) {
     day.colour = LineColour::Red;
+    day.holiday = true;
     carry = (day.weekday == 1);
   }
+  nameSpecialDay(day, day.label, day.holiday && !listed ? kSubstituteHoliday : U"");
 }
 
 // The law of the year shown: the diary's own anniversaries label first, then
@@ -48,6 +75,13 @@ void markByLaw(Diary& diary, const YearMonth& ym, int d, bool noteBlank, const L
   if (noteBlank && diary.state.specialDays.lawLabel(ym, d, holiday, label, diary.messages))
     day.label = fullWidthFilled(label, 16);
   day.colour = holiday ? LineColour::Red : weekdayColour(day.weekday);
+  day.holiday = holiday != nullptr;
+  std::u32string name;
+  if (holiday)
+    name = holiday->kind == HolidayKind::Named        ? holiday->name
+           : holiday->kind == HolidayKind::Substitute ? kSubstituteHoliday
+                                                      : kCitizensHoliday;
+  nameSpecialDay(day, day.label, std::move(name));
 }
 
 void buildPage(Diary& diary) {
@@ -84,6 +118,7 @@ void buildPage(Diary& diary) {
     day.repetitions = repetitions(valueOf(rec.Minutes), s.rate);
     day.note = fullWidthFilled(rec.Note, 16);
     day.label.clear();
+    day.holiday = false;
     const bool noteBlank = isBlankText(rec.Note.str());
     if (s.options.holidays == HolidayMode::Law)
       markByLaw(diary, ym, d, noteBlank, lawDays[static_cast<std::size_t>(d)], day);

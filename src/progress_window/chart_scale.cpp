@@ -26,6 +26,12 @@ int chartHeightForWidth(QSize natural, int width) {
                   static_cast<int>(std::lround(double(natural.height()) * width / natural.width())));
 }
 
+QRect scaledRect(const QRect& natural, double s) {
+  const auto at = [s](int v) { return static_cast<int>(std::lround(v * s)); };
+  return {QPoint(at(natural.left()), at(natural.top())),
+          QPoint(at(natural.right() + 1) - 1, at(natural.bottom() + 1) - 1)};
+}
+
 void makeChartScalable(QWidget* chart) {
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);

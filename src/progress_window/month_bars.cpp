@@ -21,6 +21,11 @@ constexpr int kBottom = 22;
 const QColor kBarColour(45, 150, 65);
 const QColor kRepetitionsColour(200, 90, 20);
 
+QRect plotRect() {
+  const QSize size = MonthBars::naturalSize();
+  return {kLeft, kTop, size.width() - kLeft - kRight, size.height() - kTop - kBottom};
+}
+
 }  // namespace
 
 MonthBars::MonthBars(QWidget* parent) : QWidget(parent) {
@@ -44,7 +49,7 @@ void MonthBars::paintChart(QPainter& p) const {
   p.setFont(font);
 
   const QSize size = naturalSize();
-  const QRect plot(kLeft, kTop, size.width() - kLeft - kRight, size.height() - kTop - kBottom);
+  const QRect plot = plotRect();
   std::int64_t maxMinutes = 0, maxReps = 0;
   for (const auto& m : months_) {
     if (!m) continue;
@@ -109,6 +114,23 @@ void MonthBars::paintChart(QPainter& p) const {
   p.setPen(QColor(0, 0, 0));
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.restore();
+}
+
+QRect MonthBars::partRect(int index) const {
+  const QRect plot = plotRect();
+  const double slot = plot.width() / 12.0;
+  // The month's column from the top of the plot down to its name under it.
+  const QRect natural(plot.left() + static_cast<int>(slot * index), plot.top(), static_cast<int>(slot),
+                      plot.height() + kBottom);
+  return scaledRect(natural, chartScale(naturalSize(), size()));
+}
+
+QString MonthBars::partText(int index) const {
+  QString text = QStringLiteral("%1月").arg(index + 1);
+  if (const auto& f = months_.at(static_cast<std::size_t>(index)))
+    text +=
+        QStringLiteral(" %1分 %2遍").arg(toQString(groupedText(f->minutes)), toQString(groupedText(f->repetitions)));
+  return text;
 }
 
 QSize MonthBars::minimumSizeHint() const { return smallestChartSize(naturalSize()); }

@@ -24,6 +24,7 @@
 #include "progress_window/year_chart.h"
 #include "report/failure.h"
 #include "text/text.h"
+#include "widgets/accessibility.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -60,7 +61,7 @@ QString averageText(const std::optional<double>& a) {
   return QString::fromLatin1(buf) + QStringLiteral("分");
 }
 
-// Each figure's value label and its caption, which is also the label's accessible name; by Figure.
+// Each figure's value label and its caption, which begins the label's accessible name; by Figure.
 struct FigureName {
   const char* objectName;
   const char* caption;
@@ -136,12 +137,13 @@ ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, 
 
 void ProgressWindow::addFigure(QGridLayout* grid, int row, int column, Figure figure) {
   const QString caption = QString::fromUtf8(nameOf(figure).caption);
-  auto* c = new QLabel(caption, this);
+  auto* c = new SilentLabel(caption, this);
   auto* v = new QLabel(this);
   v->setObjectName(QLatin1String(nameOf(figure).objectName));
   v->setAccessibleName(caption);
   v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  c->setBuddy(v);
+  // The bridge gives a label no text of its own, only its name: the value's
+  // name holds the caption too (nameFigures), and the caption is not read twice.
   grid->addWidget(c, row, column);
   grid->addWidget(v, row, column + 1);
   figureLabels_.at(static_cast<std::size_t>(figure)) = v;
@@ -331,7 +333,18 @@ void ProgressWindow::render() {
   figureLabel(Figure::AverageLast30Days)->setText(averageText(f.averageLast30Days));
   figureLabel(Figure::YearAverage)->setText(averageText(yearAverages_.perChantedDay));
   figureLabel(Figure::YearAveragePerDay)->setText(averageText(yearAverages_.perCalendarDay));
+  renderGoal();
+  nameFigures();
+}
 
+void ProgressWindow::nameFigures() {
+  for (std::size_t i = 0; i < kFigureCount; ++i)
+    figureLabels_[i]->setAccessibleName(QString::fromUtf8(kFigureNames[i].caption) + QLatin1Char(' ') +
+                                        figureLabels_[i]->text());
+}
+
+void ProgressWindow::renderGoal() {
+  const ProgressFigures& f = figures_;
   QLabel* goal = figureLabel(Figure::Goal);
   QLabel* reached = figureLabel(Figure::GoalReached);
   QLabel* remaining = figureLabel(Figure::GoalRemaining);

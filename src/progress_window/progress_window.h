@@ -83,7 +83,7 @@ class ProgressWindow : public QWidget {
   YearChart* chart() const { return chart_; }
   // Everything the window shows scrolls in it when the window is smaller than its page.
   QScrollArea* scrollArea() const { return scroll_; }
-  // The value label of a figure; its accessible name is the figure's caption.
+  // The value label of a figure; its accessible name is the figure's caption and its value.
   QLabel* figureLabel(Figure figure) const { return figureLabels_.at(static_cast<std::size_t>(figure)); }
 
   // The page as shown now: the chart with the figures on one A4 landscape page.
@@ -113,6 +113,8 @@ class ProgressWindow : public QWidget {
  private:
   void buildControls();
   void render();
+  void renderGoal();
+  void nameFigures();
   void fillGoalForm();
   void setGoal();
   void clearGoal();

@@ -79,9 +79,7 @@ int YearChart::heightForWidth(int width) const { return chartHeightForWidth(natu
 QRect YearChart::squareRect(Date d) const {
   const QRect r = naturalSquare(d);
   if (r.isNull()) return r;
-  const double s = scale();
-  const auto at = [s](int v) { return static_cast<int>(std::lround(v * s)); };
-  return QRect(QPoint(at(r.left()), at(r.top())), QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
+  return scaledRect(r, scale());
 }
 
 QRect YearChart::naturalSquare(Date d) const {
@@ -117,6 +115,16 @@ QString YearChart::toolTipOf(Date d) const {
   if (const std::u32string note = f->note(); !note.empty()) tip += QLatin1Char('\n') + toQString(note);
   return tip;
 }
+
+int YearChart::partCount() const { return year_ == 0 ? 0 : daysInYear(year_); }
+
+QRect YearChart::partRect(int index) const { return squareRect(first_.plusDays(index)); }
+
+QString YearChart::partText(int index) const {
+  return toolTipOf(first_.plusDays(index)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+int YearChart::cursorPart() const { return year_ == 0 ? -1 : static_cast<int>(daysBetween(first_, cursor())); }
 
 void YearChart::outline(QPainter& p, Date d, const QColor& colour) const {
   // The gap between squares is two pixels: a ring of two just fits.
@@ -190,6 +198,7 @@ void YearChart::mousePressEvent(QMouseEvent* event) {
     event->accept();
     cursor_ = *d;
     setAccessibleDescription(toolTipOf(*d));
+    announcePart(this, cursorPart());
     update();
     emit dayClicked(*d);
     return;
@@ -256,6 +265,7 @@ void YearChart::announceCursor() {
   const Date d = cursor();
   const QString text = toolTipOf(d);
   setAccessibleDescription(text);
+  announcePart(this, cursorPart());
   const QRect r = squareRect(d);
   QToolTip::showText(mapToGlobal(r.bottomRight()), text, this, r);
 }

@@ -4,6 +4,7 @@
 // Today's square is outlined. With the focus, a day cursor moves over the
 // squares by the arrow keys (up and down a day, left and right a week, Home and
 // End to the year's ends); Enter on it does what a click on the day does.
+// A reader finds one object a day, the cursor's day focused.
 
 #include <QWidget>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "calendar/calendar_math.h"
 #include "progress/progress.h"
+#include "widgets/accessibility.h"
 
 namespace nuvelo::ui {
 
@@ -21,7 +23,7 @@ QColor shadeColour(int shade);
 inline const QColor kTodayRing{0, 0, 0};
 inline const QColor kCursorRing{0, 90, 255};
 
-class YearChart : public QWidget {
+class YearChart : public QWidget, public AccessibleParts {
   Q_OBJECT
  public:
   explicit YearChart(QWidget* parent = nullptr);
@@ -37,6 +39,12 @@ class YearChart : public QWidget {
   QRect squareRect(Date d) const;
   std::optional<Date> dateAt(QPoint p) const;
   QString toolTipOf(Date d) const;
+
+  // The days of the year, each read as its tooltip on one line.
+  int partCount() const override;
+  QRect partRect(int index) const override;
+  QString partText(int index) const override;
+  int cursorPart() const override;
 
   // The whole chart at its natural size, on any painter (screen, printer, image).
   void paintChart(QPainter& p) const;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+#include "widgets/accessibility.h"
+
 namespace nuvelo::ui {
 
 int twips(int t) {
@@ -64,7 +66,8 @@ void name(QWidget* w, const QString& objectName, const QString& accessibleText) 
 
 QLabel* colourBlock(QWidget* parent, const QString& objectName, const QColor& colour, const QRect& geometry,
                     const QString& accessibleText) {
-  auto* l = new QLabel(parent);
+  // Its name stays for the tests and the tools that find it; a reader skips it.
+  auto* l = new SilentLabel(parent);
   name(l, objectName, accessibleText);
   l->setGeometry(geometry);
   l->setFrameShape(QFrame::Box);

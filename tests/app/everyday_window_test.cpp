@@ -249,7 +249,10 @@ void EverydayWindowTest::stepsStopAtTheDiarysEnds() {
   // At the end: disabled, and its tooltip says why.
   QVERIFY(!stop->isEnabled());
   QCOMPARE(stop->toolTip(), tip);
-  QCOMPARE(stop->accessibleDescription(), tip);
+  // A reader hears which way the arrow goes, then why it stops.
+  QCOMPARE(stop->accessibleDescription(),
+           QStringLiteral("%1（%2）")
+               .arg(key == Qt::Key_PageDown ? QStringLiteral("次の月") : QStringLiteral("前の月"), tip));
   s.window->dayLabel(5)->setFocus();
   press(key);
   press(key);
@@ -304,7 +307,9 @@ void EverydayWindowTest::todaysLineIsMarked() {
   QCOMPARE(markedLine(*s.window), 20);
   for (int d = 1; d <= 31; ++d) {
     DayLabel* l = s.window->dayLabel(d);
-    QCOMPARE(l->accessibleDescription(), d == 20 ? QStringLiteral("今日") : QString());
+    // The description tells the colour too: 20 December 1998 is a Sunday.
+    QCOMPARE(l->accessibleDescription().endsWith(QStringLiteral("今日")), d == 20);
+    if (d == 20) QCOMPARE(l->accessibleDescription(), QStringLiteral("日曜、今日"));
     const QImage img = l->grab().toImage();
     // The background right of the text (an empty note), and the border.
     QCOMPARE(img.pixelColor(img.width() - 4, img.height() / 2),
@@ -317,7 +322,8 @@ void EverydayWindowTest::todaysLineIsMarked() {
 
   QTest::mouseClick(s.button("cmdTime(0)"), Qt::LeftButton);
   QCOMPARE(markedLine(*s.window), 0);
-  for (int d = 1; d <= 31; ++d) QVERIFY(s.window->dayLabel(d)->accessibleDescription().isEmpty());
+  for (int d = 1; d <= 31; ++d)
+    QVERIFY(!s.window->dayLabel(d)->accessibleDescription().contains(QStringLiteral("今日")));
 }
 
 void EverydayWindowTest::markerMovesAfterMidnight() {

@@ -1,5 +1,6 @@
 // The main window: its controls, their places and texts, and the signals it forwards events as.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -123,6 +124,7 @@ class FrmMainTest : public QObject {
   void timeButtonsRebuildPage_data();
   void timeButtonsRebuildPage();
   void shellClosesWindow();
+  void readerSkipsTheEmblemAndHearsTheArrows();
 };
 
 void FrmMainTest::window() {
@@ -367,9 +369,15 @@ void FrmMainTest::rendersColoursAndVisibility() {
     page.day(d).minutes = U" 30";
   }
   page.day(6).colour = LineColour::Red;
+  page.day(6).holiday = true;
+  page.day(6).holidayName = U"建国記念の日";
   page.day(7).colour = LineColour::Black;
   for (int d = 29; d <= 31; ++d) page.day(d).visible = false;
   f.window->render();
+  // What the colours say, for a reader.
+  QCOMPARE(f.window->dayLabel(5)->accessibleDescription(), QStringLiteral("土曜"));
+  QCOMPARE(f.window->dayLabel(6)->accessibleDescription(), QStringLiteral("日曜、祝日: 建国記念の日"));
+  QCOMPARE(f.window->dayLabel(7)->accessibleDescription(), QString());
 
   QCOMPARE(f.child<QLabel>("lblYYYYMM")->text(), QStringLiteral("1999年 2月度"));
   QCOMPARE(f.child<QLabel>("lblTukiKeiTime")->text(), QStringLiteral("月計 12時間 5分"));
@@ -480,6 +488,26 @@ void FrmMainTest::shellClosesWindow() {
   qtShell.setMainWindow(f.window.get());
   qtShell.closeMainWindow();
   QVERIFY(!f.window->isVisible());
+}
+
+// The colour blocks are silent to a reader; ▲ and ▽ keep their names and say where they go.
+void FrmMainTest::readerSkipsTheEmblemAndHearsTheArrows() {
+  Fixture f;
+  for (const char* block : {"Label3", "Label4", "Label5"}) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.child(block));
+    QVERIFY2(reader->state().invisible, block);
+    QVERIFY2(reader->text(QAccessible::Name).isEmpty(), block);
+  }
+  const struct {
+    const char* name;
+    const char* text;
+    const char* said;
+  } arrows[] = {{"cmdTime(0)", "▲", "次の月"}, {"cmdTime(1)", "▽", "前の月"}};
+  for (const auto& a : arrows) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.child(a.name));
+    QCOMPARE(reader->text(QAccessible::Name), QString::fromUtf8(a.text));
+    QCOMPARE(reader->text(QAccessible::Description), QString::fromUtf8(a.said));
+  }
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -2,6 +2,7 @@
 // through the entry dialog, staying on top, and the question when a window
 // closes on time not yet recorded.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +59,10 @@ void TimerWindowTest::timerCountsPausesAndResumes() {
   QVERIFY(t && t->isVisible());
   QCOMPARE(t->windowTitle(), QStringLiteral("唱題ﾀｲﾏｰ"));
   QVERIFY(t->windowFlags() & Qt::Tool);
+  // A reader is told it is a window, named by its title.
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(t);
+  QCOMPARE(reader->role(), QAccessible::Window);
+  QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("唱題ﾀｲﾏｰ"));
   QCOMPARE(t->elapsedShown(), QStringLiteral("0:00"));
   for (const char* b : {"cmdStart", "cmdPause", "cmdRecord"})
     QVERIFY(!t->findChild<QPushButton*>(QLatin1String(b))->accessibleName().isEmpty());

@@ -132,6 +132,64 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond the law's years the diary's own days are still marked.
                       BothModesCase{U"210001", 1, {U"元日　新年勤行会", Red}, {U"元日　新年勤行会", Black}}));
 
+// What a reader is told of a line's colour and label, in each mode.
+struct SaidCase {
+  const char32_t* yearMonth;
+  int day;
+  const char32_t* table;
+  const char32_t* law;
+};
+
+void PrintTo(const SaidCase& c, std::ostream* os) { *os << toUtf8(c.yearMonth) << "-" << c.day; }
+
+class SaidInWords : public DiaryOnTempFolder, public ::testing::WithParamInterface<SaidCase> {
+ protected:
+  std::u32string said(HolidayMode mode) {
+    diary.state.options.holidays = mode;
+    show(GetParam().yearMonth);
+    return dayDescription(diary.page.day(GetParam().day));
+  }
+};
+
+TEST_P(SaidInWords, DescriptionOfTheLine) {
+  EXPECT_EQ(said(HolidayMode::Table), GetParam().table) << "table";
+  EXPECT_EQ(said(HolidayMode::Law), GetParam().law) << "law";
+  EXPECT_TRUE(messages.entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpecialDays, SaidInWords,
+    ::testing::Values(
+        // A label naming a holiday and an anniversary is said as both.
+        SaidCase{U"199805", 3, U"日曜、祝日: 憲法記念日、記念日: ｒｕｒｉの日",
+                 U"日曜、祝日: 憲法記念日、記念日: ｒｕｒｉの日"},
+        SaidCase{U"199805", 4, U"祝日: 振替休日", U"祝日: 振替休日"}, SaidCase{U"199805", 6, U"", U""},
+        SaidCase{U"202701", 1, U"祝日: 元日、記念日: 新年勤行会", U"祝日: 元日、記念日: 新年勤行会"},
+        SaidCase{U"202701", 2, U"土曜、記念日: 新年勤行会", U"土曜、記念日: 新年勤行会"},
+        SaidCase{U"202701", 11, U"", U"祝日: 成人の日"}, SaidCase{U"202701", 15, U"祝日: 成人の日", U""},
+        SaidCase{U"202701", 26, U"記念日: ＶＥＺの日", U"記念日: ＶＥＺの日"},
+        SaidCase{U"200003", 20, U"祝日: 春分の日", U"祝日: 春分の日"},
+        // Between two holidays of the law.
+        SaidCase{U"202609", 22, U"", U"祝日: 国民の休日"},
+        // The law's own name where the table has another.
+        SaidCase{U"202702", 11, U"祝日: 建国の日、記念日: ルコタ先生誕生日",
+                 U"祝日: 建国記念の日、記念日: ルコタ先生誕生日"}));
+
+// A note of the user's own hides the label: the red is still said, and under
+// the law the holiday's name too, which the law gives without a label.
+class NotedHoliday : public DiaryOnTempFolder {};
+
+TEST_F(NotedHoliday, IsStillSaidAsOne) {
+  writeMonth(U"199805", std::map<int, std::u32string>{{3, U"友と唱題"}});
+  diary.state.options.holidays = HolidayMode::Table;
+  show(U"199805");
+  EXPECT_EQ(dayDescription(diary.page.day(3)), U"日曜、祝日");
+  diary.state.options.holidays = HolidayMode::Law;
+  show(U"199805");
+  EXPECT_EQ(dayDescription(diary.page.day(3)), U"日曜、祝日: 憲法記念日");
+  EXPECT_TRUE(messages.entries.empty());
+}
+
 class LawPage : public DiaryOnTempFolder {
  protected:
   LawPage() { diary.state.options.holidays = HolidayMode::Law; }

@@ -137,6 +137,35 @@ TEST_F(MonthPageTest, NoteOfTheRecordFillsTheNoteColumn) {
   EXPECT_EQ(dayLineText(1, diary.page.day(1)), U" 1 火 120分  6000遍 よい日" + std::u32string(13, kFullSpace));
 }
 
+// Each mark a line's colour or background stands for, and how they join.
+TEST(DayDescription, SaysTheColourAndTheMarks) {
+  const auto day = [](int weekday, bool holiday, std::u32string holidayName, std::u32string anniversary, bool today) {
+    PageDay d;
+    d.written = true;
+    d.weekday = weekday;
+    d.holiday = holiday;
+    d.holidayName = std::move(holidayName);
+    d.anniversaryName = std::move(anniversary);
+    d.today = today;
+    return d;
+  };
+  const struct {
+    PageDay day;
+    std::u32string said;
+  } cases[] = {
+      {day(2, false, U"", U"", false), U""},
+      {day(1, false, U"", U"", false), U"日曜"},
+      {day(7, false, U"", U"", false), U"土曜"},
+      {day(3, true, U"", U"", false), U"祝日"},
+      {day(3, true, U"文化の日", U"", false), U"祝日: 文化の日"},
+      {day(4, false, U"", U"婦人部の日", false), U"記念日: 婦人部の日"},
+      {day(5, false, U"", U"", true), U"今日"},
+      {day(1, true, U"憲法記念日", U"ｒｕｒｉの日", true), U"日曜、祝日: 憲法記念日、記念日: ｒｕｒｉの日、今日"},
+      {day(7, true, U"秋分の日", U"", false), U"土曜、祝日: 秋分の日"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dayDescription(c.day), c.said) << toUtf8(c.said);
+}
+
 TEST_F(MonthPageTest, MonthOutsideTheYearIsReportedAndNeverSaved) {
   build(U"199812");
   build(U"199813");

@@ -1,6 +1,7 @@
 // 記録の推移 from the keyboard: the day cursor over the year chart, Esc, Enter
 // in the goal form, the goal days as typed, and the calendar beside them.
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "progress_window/month_bars.h"
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
@@ -81,6 +83,82 @@ class ProgressKeysTest : public QObject {
     QCOMPARE(QColor(chart->grab().toImage().pixel(ring)), nuvelo::ui::kCursorRing);
     child<QPushButton>(w, "cmdPrint")->setFocus();
     QVERIFY(QColor(chart->grab().toImage().pixel(ring)) != nuvelo::ui::kCursorRing);
+  }
+
+  // A reader finds one object a day, read as the tooltip on one line, where
+  // the square is; the cursor's day is the focused one.
+  void eachDayIsAnObjectOfItsOwn() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openWindow(f);
+    QVERIFY(w);
+    YearChart* chart = w->chart();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(chart);
+    QCOMPARE(iface->role(), QAccessible::Chart);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("年の記録の図"));
+    QCOMPARE(iface->childCount(), 366);  // 2024
+    const struct {
+      int index;
+      Date day;
+      const char* name;
+    } days[] = {{0, ymd(2024, 1, 1), "2024/01/01(月) 0分 0遍"},
+                {59, ymd(2024, 2, 29), "2024/02/29(木) 60分 3,000遍 閏日"},
+                {68, ymd(2024, 3, 9), "2024/03/09(土) 45分 2,250遍 朝の唱題"},
+                {70, ymd(2024, 3, 11), "2024/03/11(月)"},  // after today: no figures
+                {365, ymd(2024, 12, 31), "2024/12/31(火)"}};
+    const QRect chartOnScreen(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+    for (const auto& d : days) {
+      QAccessibleInterface* day = iface->child(d.index);
+      QVERIFY(day);
+      QCOMPARE(day->text(QAccessible::Name), QString::fromUtf8(d.name));
+      QCOMPARE(day->parent(), iface);
+      QCOMPARE(iface->indexOfChild(day), d.index);
+      const QRect r = day->rect();
+      QCOMPARE(r, QRect(chart->mapToGlobal(chart->squareRect(d.day).topLeft()), chart->squareRect(d.day).size()));
+      QVERIFY(chartOnScreen.contains(r));
+      QCOMPARE(iface->childAt(r.center().x(), r.center().y()), day);
+    }
+    // Between the squares there is none.
+    const QRect first = iface->child(0)->rect();
+    QCOMPARE(iface->childAt(first.right() + 2, first.center().y()), nullptr);
+    QVERIFY(!iface->child(366));
+
+    chart->setFocus(Qt::TabFocusReason);
+    QCOMPARE(iface->focusChild(), iface->child(69));  // today, 10 March
+    QVERIFY(iface->child(69)->state().focused);
+    QTest::keyClick(chart, Qt::Key_Up);
+    QCOMPARE(iface->focusChild(), iface->child(68));
+    QVERIFY(!iface->child(69)->state().focused);
+    child<QPushButton>(w, "cmdPrint")->setFocus();
+    QCOMPARE(iface->focusChild(), nullptr);
+
+    // Another year has its own days: 2023 has 365.
+    w->setYear(2023);
+    QCOMPARE(iface->childCount(), 365);
+    QCOMPARE(iface->child(364)->text(QAccessible::Name), QStringLiteral("2023/12/31(日) 10分 500遍 大晦日"));
+    QVERIFY(!iface->child(365));
+  }
+
+  // The month bars: one object a month, where the month's column is.
+  void eachMonthIsAnObjectOfItsOwn() {
+    ProgressFixture f;
+    f.start();
+    ProgressWindow* w = openWindow(f);
+    QVERIFY(w);
+    auto* bars = child<nuvelo::ui::MonthBars>(w, "monthBars");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bars);
+    QCOMPARE(iface->role(), QAccessible::Chart);
+    QCOMPARE(iface->childCount(), 12);
+    const QString names[] = {QStringLiteral("1月 0分 0遍"), QStringLiteral("2月 90分 4,500遍"),
+                             QStringLiteral("3月 165分 8,250遍"), QStringLiteral("4月")};
+    for (int m = 0; m < 4; ++m) QCOMPARE(iface->child(m)->text(QAccessible::Name), names[m]);
+    const QRect barsOnScreen(bars->mapToGlobal(QPoint(0, 0)), bars->size());
+    for (int m = 0; m < 12; ++m) {
+      const QRect r = iface->child(m)->rect();
+      QVERIFY2(barsOnScreen.contains(r), qPrintable(QString::number(m)));
+      QCOMPARE(iface->childAt(r.center().x(), r.center().y()), iface->child(m));
+      if (m > 0) QVERIFY(r.left() > iface->child(m - 1)->rect().right());
+    }
   }
 
   void enterOnTheCursorShowsItsMonth_data() {

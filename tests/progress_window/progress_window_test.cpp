@@ -1,6 +1,7 @@
 // 記録の推移: opened from the menu, paging years, a click on a day, the goal
 // form, following the diary, and the printed page.
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QFile>
@@ -379,8 +380,8 @@ class ProgressWindowTest : public QObject {
     QCOMPARE(ticks.steps, steps);
   }
 
-  // Keyed by Figure in the code, each value still carries its caption as its
-  // accessible name, beside a caption label that names it.
+  // Keyed by Figure in the code, each value carries its caption and itself as
+  // its accessible name, beside a caption label a reader skips.
   void figuresKeepTheirCaptions() {
     ProgressFixture f;
     f.start();
@@ -409,15 +410,24 @@ class ProgressWindowTest : public QObject {
         {Figure::GoalProjected, "lblGoalProjected", "達成見込み日"},
     };
     QCOMPARE(std::size(figures), nuvelo::ui::kFigureCount);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(w);
+    QCOMPARE(reader->role(), QAccessible::Window);
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("記録の推移"));
     for (const auto& expected : figures) {
       const QString caption = QString::fromUtf8(expected.caption);
       QLabel* value = w->figureLabel(expected.figure);
       QCOMPARE(value->objectName(), QString::fromUtf8(expected.objectName));
-      QCOMPARE(value->accessibleName(), caption);
-      QStringList namedBy;
-      for (const QLabel* l : w->findChildren<QLabel*>())
-        if (l->buddy() == value) namedBy << l->text();
-      QCOMPARE(namedBy, QStringList{caption});
+      // A reader is given a label's name alone: the caption, then the value.
+      QVERIFY(!value->text().isEmpty());
+      QCOMPARE(value->accessibleName(), caption + QLatin1Char(' ') + value->text());
+      // The caption shows beside it, kept from the reader, who has it in the value's name.
+      QList<QLabel*> captions;
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text() == caption && l != value) captions << l;
+      QCOMPARE(captions.size(), 1);
+      QAccessibleInterface* silent = QAccessible::queryAccessibleInterface(captions.front());
+      QVERIFY(silent->state().invisible);
+      QVERIFY(silent->text(QAccessible::Name).isEmpty());
     }
   }
 
