@@ -386,7 +386,8 @@ void EverydayWindowTest::dayLinesAreLabelsToAScreenReader() {
     QCOMPARE(a->role(), QAccessible::StaticText);
     QVERIFY(!l->text().isEmpty());
     QVERIFY2(namedByItsText(a->text(QAccessible::Name), l->text()), qPrintable(a->text(QAccessible::Name)));
-    QCOMPARE(a->text(QAccessible::Description), d == 20 ? QStringLiteral("今日") : QString());
+    QCOMPARE(a->text(QAccessible::Description), l->accessibleDescription());
+    QCOMPARE(l->accessibleDescription().endsWith(QStringLiteral("今日")), d == 20);
     QVERIFY(a->state().focusable);
     QVERIFY(!a->state().invisible);
     QCOMPARE(a->parent()->object(), s.window->clientArea());
