@@ -47,6 +47,13 @@ QFont diaryFont(double pointSize, bool bold) {
   f.setPointSizeF(pointSize);
   f.setBold(bold);
   f.setStyleHint(QFont::TypeWriter);
+#ifdef _WIN32
+  // GDI gives a fixed-pitch Japanese font full-width characters exactly twice
+  // the half-width ones, whole pixels: at 11 pixels 12 and 6, which cuts a day
+  // line's 16-character note. Without horizontal hinting Qt measures through
+  // DirectWrite, at the font's own widths (11 and 5.5), as elsewhere.
+  f.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
   return f;
 }
 

@@ -26,6 +26,8 @@ QRect twipsRect(int left, int top, int width, int height);
 // "ＭＳ ゴシック" when installed, else IPAGothic, else another fixed-pitch
 // Japanese font; chosen once for the whole program.
 QString diaryFontFamily();
+// That font at `pointSize`; on Windows measured at the font's own character
+// widths, not GDI's whole-pixel ones.
 QFont diaryFont(double pointSize, bool bold = false);
 
 QString toQString(std::u32string_view text);

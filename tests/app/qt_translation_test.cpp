@@ -18,7 +18,12 @@ class QtTranslationTest : public QObject {
   void cleanup() { QLocale::setDefault(QLocale::c()); }
 
   void standardButtonsReadInJapanese() {
+#ifdef _WIN32
+    // Beside the program, where the Windows packages put it.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ja.qm")))
       QSKIP("qtbase_ja.qm is not installed (Debian: qt6-translations-l10n)");
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -1,6 +1,6 @@
 // The main window on a screen too small for it (1024×600 at a scale of 2, set
-// by the test's environment): drawn smaller to fit, and at full size again on a
-// screen that holds it.
+// by the test itself before Qt starts): drawn smaller to fit, and at full size
+// again on a screen that holds it.
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -66,6 +66,9 @@ QScreen* screenNamed(const QString& name) {
 class SmallScreenTest : public QObject {
   Q_OBJECT
 
+ public:
+  static void initMain();
+
  private slots:
   void initTestCase();
   void pageFitsTheSmallScreen();
@@ -74,6 +77,14 @@ class SmallScreenTest : public QObject {
   void progressControlsReachableByScrolling();
   void progressChartsFollowTheWidth();
 };
+
+// Before QApplication, in the process itself: Wine passes no QT_* variables on
+// from a test's environment. The screen file lies in the test's working folder,
+// named without a drive, since the platform's arguments are split at colons.
+void SmallScreenTest::initMain() {
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=small_screen.json");
+  qputenv("QT_SCALE_FACTOR", "2");
+}
 
 void SmallScreenTest::initTestCase() {
   QScreen* small = screenNamed(QStringLiteral("small"));

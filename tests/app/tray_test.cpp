@@ -19,6 +19,7 @@
 #include "app/timer_window.h"
 #include "platform/autostart.h"
 #include "support/modal_answer.h"
+#include "support/shell_link_win32.h"
 #include "window_session.h"
 
 using nuvelo::kReminderText;
@@ -303,15 +304,19 @@ void TrayTest::theReminderAtItsTimeOnAnEmptyDayOnceADayAndAfterAWake() {
   QCOMPARE(s.told.size(), 2);
 }
 
+// The entry in its system's form: a freedesktop entry, or on Windows a shortcut
+// read back through the shell.
 void TrayTest::theLoginEntryIsWrittenAndRemoved() {
-#ifdef _WIN32
-  QSKIP("the freedesktop entry is the Linux form; the Windows shortcut is tested in autostart_test");
-#endif
   TraySession s;
   nuvelo::testing::TempFolder place;
   nuvelo::ui::LoginStart* login = s.window->loginStart();
   login->setFolder(place.path() / "autostart");
-  login->setProgram("/opt/nuvelo/bin/nuvelo");
+#ifdef _WIN32
+  const std::filesystem::path program = place.path() / "Programs" / "Nuvelo" / "nuvelo.exe";
+#else
+  const std::filesystem::path program = "/opt/nuvelo/bin/nuvelo";
+#endif
+  login->setProgram(program);
   QAction* item = s.action("mnuLoginStart");
   QVERIFY(item && item == login->action());
   QVERIFY(item->isEnabled());
@@ -320,10 +325,17 @@ void TrayTest::theLoginEntryIsWrittenAndRemoved() {
   QVERIFY(item->isChecked());
   const std::filesystem::path entry = nuvelo::autostartFile(login->folder());
   QVERIFY(std::filesystem::is_regular_file(entry));
+#ifdef _WIN32
+  const auto target = nuvelo::testing::readShortcut(entry);
+  QVERIFY(target);
+  QCOMPARE(target->program, program);
+  QCOMPARE(target->folder, std::filesystem::absolute(s.folder.path()));
+#else
   std::ifstream in(entry, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   QVERIFY(text.find("\nExec=\"/opt/nuvelo/bin/nuvelo\"\n") != std::string::npos);
   QVERIFY(text.find("\nPath=" + std::filesystem::absolute(s.folder.path()).string() + "\n") != std::string::npos);
+#endif
   item->trigger();
   QVERIFY(!item->isChecked());
   QVERIFY(!std::filesystem::exists(entry));

@@ -11,7 +11,9 @@
 #include "platform/atomic_file.h"
 #include "support/temp_folder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "support/shell_link_win32.h"
+#else
 #include "support/child_process.h"
 #endif
 
@@ -35,7 +37,23 @@ TEST(AutostartTest, WrittenAndRemoved) {
   EXPECT_TRUE(removeAutostart(folder)) << "nothing left to remove is no failure";
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// The shortcut, read back through the shell, starts the program in the data
+// folder, with spaces and Japanese in the names. (Wine keeps the program's
+// path in the ANSI code page only, where Windows adds it in Unicode: its
+// Japanese would come back as "?" under an English Wine.)
+TEST(AutostartTest, TheShortcutStartsTheProgramInItsFolder) {
+  TempFolder tmp;
+  const AutostartEntry entry{tmp.path() / "My Programs" / "nuvelo.exe", tmp.path() / u8"唱題 日記"};
+  ASSERT_TRUE(writeAutostart(entry, tmp.path()));
+  const auto target = readShortcut(autostartFile(tmp.path()));
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->program, entry.program);
+  EXPECT_EQ(target->folder, entry.folder);
+}
+
+#else
 
 TEST(AutostartTest, TheFolderFollowsXdgConfigHome) {
   struct Restore {

@@ -44,6 +44,11 @@ struct SaveFixture : ProgressFixture {
   }
 };
 
+// A path as Qt writes it, to compare with the dialog's.
+QString qtPath(const std::filesystem::path& p) {
+  return QDir::cleanPath(QDir::fromNativeSeparators(QString::fromStdU16String(p.u16string())));
+}
+
 const std::string kPdfMagic = "%PDF-";
 const std::string kPngMagic = "\x89PNG";
 
@@ -72,23 +77,22 @@ class ProgressSaveTest : public QObject {
                            << "画像として保存";
   }
   void theYearsNameIsSuggestedInTheDocumentsFolder() {
-#ifdef _WIN32
-    QSKIP("not yet run under Wine: the suggested path is compared in its POSIX form");
-#endif
     QFETCH(bool, pdf);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     SaveFixture f;
-    qputenv("HOME", f.tmp.path().string().c_str());
+    const std::filesystem::path documents = nuvelo::testing::documentsFolderWithHome(f.tmp.path());
+    const bool hadDocuments = std::filesystem::exists(documents);
     f.window->setYear(2023);
     f.press(pdf);  // cancelled: the answer is empty
     QCOMPARE(f.asked.size(), std::size_t(1));
-    QCOMPARE(f.asked[0].suggested, f.path("Documents") + QLatin1Char('/') + name);
+    QCOMPARE(f.asked[0].suggested, qtPath(documents / name.toStdU16String()));
     QCOMPARE(f.asked[0].caption, caption);
     QCOMPARE(f.asked[0].suffix, pdf ? QStringLiteral("pdf") : QStringLiteral("png"));
     QVERIFY(f.asked[0].filter.contains(QStringLiteral("*.") + f.asked[0].suffix));
     // Cancelled: nothing written, nothing said.
-    QVERIFY(!std::filesystem::exists(f.tmp.path() / "Documents"));
+    QCOMPARE(std::filesystem::exists(documents), hadDocuments);
+    QVERIFY(!std::filesystem::exists(documents / name.toStdU16String()));
     QVERIFY(f.messages.entries.empty());
     QVERIFY(f.messages.questions.empty());
   }
@@ -177,12 +181,9 @@ class ProgressSaveTest : public QObject {
   // Without a chooser of the test's, 保存 opens the program's file dialog: save
   // mode, the suggested file selected, the suffix added by the dialog itself.
   void theFileDialogIsASaveDialogOnTheSuggestedFile() {
-#ifdef _WIN32
-    QSKIP("not yet run under Wine: the suggested path is compared in its POSIX form");
-#endif
     ProgressFixture f;
-    qputenv("HOME", f.tmp.path().string().c_str());
-    std::filesystem::create_directory(f.tmp.path() / "Documents");
+    const std::filesystem::path documents = nuvelo::testing::documentsFolderWithHome(f.tmp.path());
+    std::filesystem::create_directories(documents);
     QVERIFY(nuvelo::startDiary(f.diary, f.tmp.path()));
     ProgressWindow w(f.diary);
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
@@ -199,8 +200,7 @@ class ProgressSaveTest : public QObject {
     QVERIFY(!answer.watchdogFired);
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QCOMPARE(suffix, QStringLiteral("pdf"));
-    QCOMPARE(selected,
-             QString::fromStdString(f.tmp.path().string()) + QStringLiteral("/Documents/記録の推移_2024.pdf"));
+    QCOMPARE(selected, qtPath(documents / u"記録の推移_2024.pdf"));
     QVERIFY(f.messages.entries.empty());
   }
 };

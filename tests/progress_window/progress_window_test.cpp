@@ -125,19 +125,23 @@ class ProgressWindowTest : public QObject {
   }
 
   void theChartShowsEachDay() {
-#ifdef _WIN32
-    QSKIP("not yet run under Wine: a day square's text differs there, to be examined");
-#endif
     ProgressFixture f;
     f.start();
     ProgressWindow* w = openFromMenu(f);
     nuvelo::ui::YearChart* chart = w->chart();
-    // Week columns from Sunday: 2024 begins on a Monday, 3 March is a Sunday.
-    QCOMPARE(chart->squareRect(*Date::fromYmd(2024, 1, 1)).y() - chart->squareRect(*Date::fromYmd(2023 + 1, 1, 7)).y(),
-             chart->squareRect(*Date::fromYmd(2024, 1, 2)).y() - chart->squareRect(*Date::fromYmd(2024, 1, 1)).y());
-    QCOMPARE(chart->squareRect(*Date::fromYmd(2024, 3, 3)).y(), chart->squareRect(*Date::fromYmd(2024, 1, 7)).y());
-    QCOMPARE(chart->squareRect(*Date::fromYmd(2024, 3, 3)).x(), chart->squareRect(*Date::fromYmd(2024, 3, 9)).x());
-    QVERIFY(chart->squareRect(*Date::fromYmd(2024, 3, 10)).x() > chart->squareRect(*Date::fromYmd(2024, 3, 9)).x());
+    // Week columns from Sunday: 2024 begins on a Monday, under an empty first
+    // square; 3 March is a Sunday. (Rows are compared by their order: at the
+    // scale the window gives the chart, rounding makes the steps between them
+    // differ by a pixel.)
+    const auto at = [chart](int m, int d) { return chart->squareRect(*Date::fromYmd(2024, m, d)); };
+    QCOMPARE(at(1, 1).x(), at(1, 6).x());
+    QVERIFY(at(1, 7).x() > at(1, 6).x());
+    QCOMPARE(at(1, 1).y(), at(1, 8).y());
+    QVERIFY(at(1, 7).y() < at(1, 1).y() && at(1, 1).y() < at(1, 2).y());
+    QCOMPARE(chart->dateAt(QPoint(at(1, 1).center().x(), at(1, 7).center().y())), std::optional<Date>());
+    QCOMPARE(at(3, 3).y(), at(1, 7).y());
+    QCOMPARE(at(3, 3).x(), at(3, 9).x());
+    QVERIFY(at(3, 10).x() > at(3, 9).x());
     for (const Date d : {*Date::fromYmd(2024, 1, 1), *Date::fromYmd(2024, 2, 29), *Date::fromYmd(2024, 12, 31)})
       QCOMPARE(chart->dateAt(chart->squareRect(d).center()), std::optional<Date>(d));
     QCOMPARE(chart->toolTipOf(*Date::fromYmd(2024, 3, 9)), QStringLiteral("2024/03/09(土)\n45分 2,250遍\n朝の唱題"));

@@ -39,6 +39,12 @@ class TestProgramChild {
   bool started_ = false;
 };
 
+// The user's documents folder, with the home at `home` where the system lets
+// a test move it: on POSIX systems it follows $HOME, which this sets (with no
+// user-dirs file there, `home`/Documents); on Windows it is the profile's
+// known folder, which no variable moves, and `home` is not used.
+std::filesystem::path documentsFolderWithHome(const std::filesystem::path& home);
+
 // The value of the environment variable `variable`, when it is set.
 std::optional<std::filesystem::path> environmentPath(const char* variable);
 

@@ -21,6 +21,11 @@ namespace nuvelo::testing {
 
 bool permissionBitsApply() { return ::geteuid() != 0; }
 
+std::filesystem::path documentsFolderWithHome(const std::filesystem::path& home) {
+  ::setenv("HOME", home.c_str(), 1);
+  return home / "Documents";
+}
+
 bool withFileSizeLimit(std::uintmax_t bytes, const std::function<void()>& body) {
   struct rlimit old {};
   if (::getrlimit(RLIMIT_FSIZE, &old) != 0) return false;

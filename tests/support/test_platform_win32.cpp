@@ -2,6 +2,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// windows.h first: the shell headers need its types.
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <iterator>
 #include <thread>
@@ -13,6 +17,14 @@ namespace nuvelo::testing {
 bool permissionBitsApply() { return false; }
 
 bool withFileSizeLimit(std::uintmax_t, const std::function<void()>&) { return false; }
+
+std::filesystem::path documentsFolderWithHome(const std::filesystem::path&) {
+  PWSTR path = nullptr;
+  std::filesystem::path folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) folder = path;
+  ::CoTaskMemFree(path);
+  return folder;
+}
 
 namespace {
 
