@@ -66,10 +66,16 @@ void DayLabel::setTextColour(const QColor& c) {
   update();
 }
 
+void DayLabel::setBackgroundColour(const QColor& c) {
+  if (c == background_) return;
+  background_ = c;
+  update();
+}
+
 // A style draws a label's border in its text colour; a Sunday's border stays black.
 void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (today_) p.fillRect(contentsRect(), todayBackground());
+  if (today_) p.fillRect(contentsRect(), background_);
   drawFrame(&p);
   p.setFont(font());
   p.setPen(textColour_);

@@ -21,6 +21,8 @@ class DayLabel : public QLabel {
   // Today's line: a pale yellow background, described as "今日".
   void setToday(bool today);
   bool isToday() const { return today_; }
+  // Today's background, todayBackground() until set.
+  void setBackgroundColour(const QColor& c);
 
   static QColor todayBackground() { return QColor(255, 255, 224); }
 
@@ -39,6 +41,7 @@ class DayLabel : public QLabel {
   int day_;
   QColor textColour_{Qt::black};
   bool today_ = false;
+  QColor background_{todayBackground()};
 };
 
 }  // namespace nuvelo::ui
