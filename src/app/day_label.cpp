@@ -100,6 +100,12 @@ void DayLabel::setBackgroundColour(const QColor& c) {
   update();
 }
 
+void DayLabel::setTodayBackground(const QColor& c) {
+  if (c == todayBackground_) return;
+  todayBackground_ = c;
+  update();
+}
+
 // The border as a style draws a plain box frame, in the palette's text colour
 // whatever colour the day's text has; four filled strips cost a fraction of
 // what the frame drawn as rectangles does.
@@ -107,7 +113,7 @@ void DayLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect inside = rect().adjusted(1, 1, -1, -1);
   if (today_)
-    p.fillRect(inside, todayBackground());
+    p.fillRect(inside, todayBackground_);
   else if (backgroundColour_.isValid())
     p.fillRect(inside, backgroundColour_);
   const QColor border = palette().color(QPalette::WindowText);
@@ -119,8 +125,8 @@ void DayLabel::paintEvent(QPaintEvent*) {
   p.setPen(textColour_);
   p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
   if (hasFocus()) {
-    // The focus frame: dotted, just inside the border, in neither the text nor its colour.
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    // The focus frame: dotted, just inside the border, in the border's colour, not the text's.
+    p.setPen(QPen(border, 1, Qt::DotLine));
     p.drawRect(inside.adjusted(0, 0, -1, -1));
   }
 }

@@ -33,6 +33,8 @@ class DayLabel : public QWidget {
   bool isToday() const { return today_; }
   // Where the line is written: inside the one-pixel border, one more pixel in from the left.
   QRect textRect() const { return rect().adjusted(2, 1, -1, -1); }
+  // Today's background, todayBackground() until set.
+  void setTodayBackground(const QColor& c);
 
   static QColor todayBackground() { return QColor(255, 255, 224); }
 
@@ -53,6 +55,7 @@ class DayLabel : public QWidget {
   QColor textColour_{Qt::black};
   QColor backgroundColour_;
   bool today_ = false;
+  QColor todayBackground_{todayBackground()};
 };
 
 // What a screen reader is told of a day line, as of a label: static text

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/login_start.h"
+#include "app/page_colours.h"
 #include "app/page_fit.h"
 #include "app/timer_window.h"
 #include "app/tray.h"
@@ -21,6 +22,7 @@
 #include "diary/month_page.h"
 #include "progress_window/progress_window.h"
 #include "search_window/search_window.h"
+#include "widgets/theme.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -40,18 +42,6 @@ constexpr int kDayWidth = 4455;
 constexpr int kDayHeight = 255;
 constexpr int kLeftColumn = 120;
 constexpr int kRightColumn = 4800;
-
-QColor lineColour(LineColour c) {
-  switch (c) {
-    case LineColour::Red:
-      return QColor(255, 0, 0);
-    case LineColour::Blue:
-      return QColor(0, 0, 255);
-    case LineColour::Black:
-      break;
-  }
-  return QColor(0, 0, 0);
-}
 
 // What a page build never reached stays empty: after a failed start-up the
 // window's design-time sample figures would read as records the user never made.
@@ -141,6 +131,7 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   // A recording changes today's minutes in the icon's tooltip.
   connect(this, &FrmMain::pageDrawn, tray_, &DiaryTray::refresh);
   loginStart_ = new LoginStart(diary_, this);
+  themes_ = std::make_unique<ThemeSwitch>();
   buildMenus();
   buildControls();
   render();
@@ -250,7 +241,10 @@ void FrmMain::buildMenus() {
   connect(startAtThisMonth_, &QAction::triggered, this, [this](bool checked) {
     forwardEvent(&FrmMain::startMonthChosen, checked ? StartMonth::Today : StartMonth::Setting);
   });
-  // 暗い配色(&D) goes here.
+  darkTheme_ = addNamed("mnuDarkTheme", "暗い配色(&D)");
+  darkTheme_->setCheckable(true);
+  connect(darkTheme_, &QAction::triggered, this,
+          [this](bool checked) { forwardEvent(&FrmMain::themeChosen, checked ? Theme::Dark : Theme::Light); });
   mmenu->addAction(tray_->showOption());
   mmenu->addAction(tray_->remindOption());
   mmenu->addAction(loginStart_->action());
@@ -483,7 +477,7 @@ FrmMain::ShownPage FrmMain::pageToShow() const {
   for (int d = 1; d <= 31; ++d) {
     const PageDay& day = page.day(d);
     shown.lines[static_cast<std::size_t>(d)] = {day.written ? toQString(dayLineText(d, day)) : QString(),
-                                                lineColour(day.colour), day.visible, day.today,
+                                                lineColour(day.colour, themes_->shown()), day.visible, day.today,
                                                 day.written ? toQString(dayDescription(day)) : QString()};
   }
   return shown;
@@ -516,6 +510,8 @@ void FrmMain::render() {
   // A click on a checkable item has already moved its mark; the diary's options say where it belongs.
   holidaysByLaw_->setChecked(diary_.state.options.holidays == HolidayMode::Law);
   startAtThisMonth_->setChecked(diary_.state.options.start == StartMonth::Today);
+  darkTheme_->setChecked(diary_.state.options.theme == Theme::Dark);
+  if (themes_->apply(diary_.state.options.theme)) colourPage(client_, themes_->shown());
   enableSteps();
   ShownPage page = pageToShow();
   // A box or dialog opening in the middle of an event asks for the page too; drawn once, it stays.

@@ -25,6 +25,7 @@ class ProgressWindow;
 class SearchWindow;
 class DiaryTray;
 class LoginStart;
+class ThemeSwitch;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -74,6 +75,7 @@ class FrmMain : public QMainWindow {
   void aboutChosen();                                // ﾊﾞｰｼﾞｮﾝ情報
   void startMonthChosen(nuvelo::StartMonth start);   // 起動時は今月を表示, checked or not
   void holidayModeChosen(nuvelo::HolidayMode mode);  // 祝日を法律どおりに表示, checked or not
+  void themeChosen(nuvelo::Theme theme);             // 暗い配色, checked or not
   void timerRecordChosen();                          // the timer's 記録
   // The timer window or the diary is about to close. Either closes only when
   // the timer is left holding no unrecorded time.
@@ -137,6 +139,8 @@ class FrmMain : public QMainWindow {
   QPointer<SearchWindow> search_;
   DiaryTray* tray_ = nullptr;
   LoginStart* loginStart_ = nullptr;
+  std::unique_ptr<ThemeSwitch> themes_;
+  QAction* darkTheme_ = nullptr;
   std::optional<ShownPage> shown_;  // none until the first drawing
 };
 

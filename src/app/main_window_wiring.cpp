@@ -38,6 +38,7 @@ void connectToDiary(FrmMain& window, Diary& diary, QtMessages* messages, QtWindo
   QObject::connect(w, &FrmMain::aboutChosen, w, [d] { openAbout(*d); });
   QObject::connect(w, &FrmMain::startMonthChosen, w, [d](StartMonth start) { chooseStartMonth(*d, start); });
   QObject::connect(w, &FrmMain::holidayModeChosen, w, [d](HolidayMode mode) { setHolidayMode(*d, mode); });
+  QObject::connect(w, &FrmMain::themeChosen, w, [d](Theme theme) { chooseTheme(*d, theme); });
   QObject::connect(w, &FrmMain::timerRecordChosen, w, [d, recorded] {
     if (recordFromTimer(*d)) recorded();
   });
@@ -59,6 +60,7 @@ void connectToDiary(FrmMain& window, Diary& diary, QtMessages* messages, QtWindo
   if (windows) {
     windows->setMainWindow(w);
     windows->setBeforeEntry(drawPage);
+    windows->setTheme([d] { return d->state.options.theme; });
   }
 }
 

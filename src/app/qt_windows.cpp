@@ -8,7 +8,7 @@ namespace nuvelo::ui {
 
 std::optional<DayEntry> QtWindows::askDayEntry(const EntryForm& form, Messages& messages) {
   if (beforeEntry_) beforeEntry_();
-  return ui::askDayEntry(form, messages, main_);
+  return ui::askDayEntry(form, messages, main_, theme_ ? theme_() : Theme::Light);
 }
 
 SettingsResult QtWindows::askSettings(Diary& diary) { return ui::askSettings(diary, main_); }

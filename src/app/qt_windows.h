@@ -17,6 +17,8 @@ class QtWindows : public DiaryWindows {
   // Runs before the entry dialog opens: the main window redraws, so a dialog
   // opened after a change of month (the timer's 記録) has that month behind it.
   void setBeforeEntry(std::function<void()> beforeEntry) { beforeEntry_ = std::move(beforeEntry); }
+  // The theme the entry dialog opens in; light until set.
+  void setTheme(std::function<Theme()> theme) { theme_ = std::move(theme); }
 
   std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages) override;
   SettingsResult askSettings(Diary& diary) override;
@@ -26,6 +28,7 @@ class QtWindows : public DiaryWindows {
  private:
   QPointer<QWidget> main_;
   std::function<void()> beforeEntry_;
+  std::function<Theme()> theme_;
 };
 
 }  // namespace nuvelo::ui

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/sysinfo.h"
+#include "widgets/theme.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -36,13 +37,13 @@ AboutDialog::AboutDialog(Diary& diary, QWidget* parent, SysInfoAction sysInfo)
 
   QLabel* title = textLabel(this, QStringLiteral("lblTitle"), texts.title, twipsRect(1050, 240, 3885, 360));
   QPalette p = title->palette();
-  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::WindowText, qColour(Colour::TitleText, diary_.state.options.theme));
   title->setPalette(p);
   textLabel(this, QStringLiteral("lblID"), texts.userName, twipsRect(1080, 720, 3885, 375));
 
   // Grey over white: a thin raised rule under the user line.
-  ruleLine(this, QStringLiteral("Line1_1"), QColor(128, 128, 128), 90, 5654, 1245, 1);
-  ruleLine(this, QStringLiteral("Line1_0"), QColor(255, 255, 255), 105, 5654, 1260, 2);
+  ruleLine(this, QStringLiteral("Line1_1"), qColour(Colour::RuleShadow, diary_.state.options.theme), 90, 5654, 1245, 1);
+  ruleLine(this, QStringLiteral("Line1_0"), qColour(Colour::RuleLight, diary_.state.options.theme), 105, 5654, 1260, 2);
 
   textLabel(this, QStringLiteral("lblSetumei"), texts.rights, twipsRect(1080, 1440, 3885, 375));
   textLabel(this, QStringLiteral("lblHP"), texts.web, twipsRect(1080, 1920, 3885, 255));

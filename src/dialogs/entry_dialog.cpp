@@ -7,6 +7,7 @@
 
 #include "diary/day_entry.h"
 #include "report/failure.h"
+#include "widgets/theme.h"
 #include "widgets/widgets.h"
 
 namespace nuvelo::ui {
@@ -17,7 +18,7 @@ namespace {
 // so Enter (either key) records; Esc and the close box leave with nothing.
 class EntryDialog : public QDialog {
  public:
-  EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent);
+  EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent, Theme theme);
   const std::optional<DayEntry>& entry() const { return entry_; }
 
  private:
@@ -39,7 +40,7 @@ QLabel* textLabel(QWidget* parent, const QString& objectName, const QString& tex
   return l;
 }
 
-EntryDialog::EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent)
+EntryDialog::EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent, Theme theme)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       messages_(messages) {
@@ -57,7 +58,8 @@ EntryDialog::EntryDialog(const EntryForm& form, Messages& messages, QWidget* par
   date_->setFrameShape(QFrame::Box);
   date_->setAutoFillBackground(true);
   QPalette grey = date_->palette();
-  grey.setColor(QPalette::Window, QColor(224, 224, 224));
+  grey.setColor(QPalette::Window, qColour(Colour::TotalsBox, theme));
+  grey.setColor(QPalette::WindowText, qColour(Colour::TotalsText, theme));
   date_->setPalette(grey);
 
   textLabel(this, QStringLiteral("Label2"), QStringLiteral("題目の分数"), twipsRect(120, 510, 975, 255));
@@ -127,8 +129,8 @@ void EntryDialog::enter() {
 
 }  // namespace
 
-std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages, QWidget* parent) {
-  EntryDialog dialog(form, messages, parent);
+std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages, QWidget* parent, Theme theme) {
+  EntryDialog dialog(form, messages, parent, theme);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.entry();
 }

@@ -129,6 +129,10 @@ void markToday(Diary& diary);
 // 起動時は今月を表示: kept in [NUVELO] START and in the state.
 void chooseStartMonth(Diary& diary, StartMonth start);
 
+// 暗い配色: kept in [NUVELO] THEME and in the state; the windows take their
+// colours from the state.
+void chooseTheme(Diary& diary, Theme theme);
+
 // The timer's 開始 with today's date.
 void startTimer(Diary& diary);
 

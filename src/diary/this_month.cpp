@@ -1,4 +1,4 @@
-// This month: 今月 and Home, today's line, and opening at this month.
+// This month: 今月 and Home, today's line, opening at this month; and the colours the diary is shown in.
 
 #include "diary/backups.h"
 #include "diary/diary.h"
@@ -22,15 +22,27 @@ void markToday(Diary& diary) {
   }
 }
 
-// Its messages carry the name Menumenu, as the menu's other items.
-void chooseStartMonth(Diary& diary, StartMonth start) {
+namespace {
+
+// Its messages carry the name Menumenu, as the menu's other items; the state
+// follows the file once the file holds the new value.
+template <class Value, class Write>
+void keepMenuOption(Diary& diary, const char* key, Value value, Write write, Value DiaryOptions::*field) {
   if (!mayWrite(diary)) return;
   guarded(diary.messages, U"ﾒﾆｭｰｴﾗｰ Menumenu", [&] {
     backupBeforeSave(diary);
-    if (!writeStartMonth(diary.state.folder, start))
-      throw Failure("START not written into " + pathText(settingsPath(diary.state.folder)));
-    diary.state.options.start = start;
+    if (!write(diary.state.folder, value))
+      throw Failure(std::string(key) + " not written into " + pathText(settingsPath(diary.state.folder)));
+    diary.state.options.*field = value;
   });
 }
+
+}  // namespace
+
+void chooseStartMonth(Diary& diary, StartMonth start) {
+  keepMenuOption(diary, "START", start, writeStartMonth, &DiaryOptions::start);
+}
+
+void chooseTheme(Diary& diary, Theme theme) { keepMenuOption(diary, "THEME", theme, writeTheme, &DiaryOptions::theme); }
 
 }  // namespace nuvelo

@@ -23,6 +23,7 @@ constexpr char kTimerLength[] = "TIMER";
 constexpr char kBackupTo[] = "BACKUPTO";
 constexpr char kTray[] = "TRAY";
 constexpr char kRemind[] = "REMIND";
+constexpr char kTheme[] = "THEME";
 
 constexpr char kGoal[] = "GOAL";
 constexpr char kTarget[] = "TARGET";
@@ -81,6 +82,7 @@ DiaryOptions diaryOptionsOf(const SettingsDocument& doc) {
   o.backupFolder = doc.value(kOptions, kBackupTo);
   o.trayIcon = doc.value(kOptions, kTray) == U"ON";
   o.remindAt = TimeOfDay::parse(doc.value(kOptions, kRemind));
+  if (doc.value(kOptions, kTheme) == U"DARK") o.theme = Theme::Dark;
   return o;
 }
 
@@ -158,6 +160,10 @@ bool writeTrayIcon(const fs::path& appFolder, bool shown) {
 bool writeRemindTime(const fs::path& appFolder, std::optional<TimeOfDay> at) {
   const std::u32string value = at ? at->text() : std::u32string();
   return writeInto(appFolder, kOptions, {{kRemind, value}}, MissingFile::Refuse);
+}
+
+bool writeTheme(const fs::path& appFolder, Theme theme) {
+  return writeInto(appFolder, kOptions, {{kTheme, theme == Theme::Dark ? U"DARK" : U"LIGHT"}}, MissingFile::Refuse);
 }
 
 bool writeGoalTexts(const fs::path& appFolder, const GoalTexts& goal) {

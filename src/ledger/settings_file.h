@@ -13,6 +13,7 @@
 
 #include "calendar/time_of_day.h"
 #include "calendar/year_month.h"
+#include "palette/palette.h"
 #include "platform/file_error.h"
 #include "text/text.h"
 
@@ -61,6 +62,7 @@ struct DiaryOptions {
   std::u32string backupFolder;        // BACKUPTO: a second folder for the backup generations; empty for none
   bool trayIcon = false;              // TRAY=ON / OFF: the icon in the notification area
   std::optional<TimeOfDay> remindAt;  // REMIND=HH:MM; empty (or not a time) for none
+  Theme theme = Theme::Light;         // THEME=LIGHT / DARK: the colours of every window
   bool operator==(const DiaryOptions&) const = default;
 };
 
@@ -105,6 +107,7 @@ bool writeBackupFolder(const std::filesystem::path& appFolder, std::u32string_vi
 bool writeTrayIcon(const std::filesystem::path& appFolder, bool shown);
 // Nothing writes the key with an empty value.
 bool writeRemindTime(const std::filesystem::path& appFolder, std::optional<TimeOfDay> at);
+bool writeTheme(const std::filesystem::path& appFolder, Theme theme);
 // All three [GOAL] keys; empty texts keep the keys with empty values.
 bool writeGoalTexts(const std::filesystem::path& appFolder, const GoalTexts& goal);
 

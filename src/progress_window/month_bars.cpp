@@ -18,8 +18,6 @@ constexpr int kLeft = 60;
 constexpr int kRight = 70;
 constexpr int kTop = 20;
 constexpr int kBottom = 22;
-const QColor kBarColour(45, 150, 65);
-const QColor kRepetitionsColour(200, 90, 20);
 
 QRect plotRect() {
   const QSize size = MonthBars::naturalSize();
@@ -41,7 +39,14 @@ void MonthBars::setMonths(int year, const std::vector<MonthFigures>& months) {
   update();
 }
 
-void MonthBars::paintChart(QPainter& p) const {
+void MonthBars::setTheme(Theme theme) {
+  theme_ = theme;
+  update();
+}
+
+void MonthBars::paintChart(QPainter& p, Theme theme) const {
+  const QColor text = qColour(Colour::ChartText, theme);
+  const QColor repetitions = qColour(Colour::Repetitions, theme);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   QFont font(diaryFontFamily());
@@ -64,20 +69,20 @@ void MonthBars::paintChart(QPainter& p) const {
   };
 
   // Axes: minutes at the left with the grid, 遍 at the right, each in its own round steps.
-  p.setPen(QColor(0, 0, 0));
+  p.setPen(text);
   p.drawText(QRect(0, 0, kLeft + 20, kTop - 4), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("分"));
-  p.setPen(kRepetitionsColour);
+  p.setPen(repetitions);
   p.drawText(QRect(size.width() - kRight - 20, 0, kRight + 20, kTop - 4), Qt::AlignRight | Qt::AlignBottom,
              QStringLiteral("遍"));
   for (int i = 0; i <= minutesAxis.steps; ++i) {
     const std::int64_t value = minutesAxis.step * i;
     const int y = plot.bottom() - static_cast<int>(heightOf(value, minutesTop));
-    p.setPen(QColor(220, 220, 220));
+    p.setPen(qColour(Colour::ChartGrid, theme));
     p.drawLine(plot.left(), y, plot.right(), y);
-    p.setPen(QColor(0, 0, 0));
+    p.setPen(text);
     p.drawText(QRect(0, y - 7, kLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter, toQString(groupedText(value)));
   }
-  p.setPen(kRepetitionsColour);
+  p.setPen(repetitions);
   for (int i = 0; i <= repsAxis.steps; ++i) {
     const std::int64_t value = repsAxis.step * i;
     const int y = plot.bottom() - static_cast<int>(heightOf(value, repsTop));
@@ -90,14 +95,14 @@ void MonthBars::paintChart(QPainter& p) const {
   bool started = false;
   for (int m = 0; m < 12; ++m) {
     const int x = plot.left() + static_cast<int>(slot * m);
-    p.setPen(QColor(0, 0, 0));
+    p.setPen(text);
     p.drawText(QRect(x, plot.bottom() + 4, static_cast<int>(slot), kBottom - 4), Qt::AlignCenter,
                QStringLiteral("%1月").arg(m + 1));
     const auto& f = months_[static_cast<std::size_t>(m)];
     if (!f) continue;
     const int h = static_cast<int>(heightOf(f->minutes, minutesTop));
     p.setPen(Qt::NoPen);
-    p.setBrush(kBarColour);
+    p.setBrush(qColour(Colour::BarFill, theme));
     p.drawRect(QRect(x + static_cast<int>(slot * 0.2), plot.bottom() - h, static_cast<int>(slot * 0.6), h));
     const QPointF point(x + slot / 2, plot.bottom() - heightOf(f->repetitions, repsTop));
     if (started)
@@ -105,13 +110,13 @@ void MonthBars::paintChart(QPainter& p) const {
     else
       repsLine.moveTo(point);
     started = true;
-    p.setBrush(kRepetitionsColour);
+    p.setBrush(repetitions);
     p.drawEllipse(point, 3, 3);
   }
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(kRepetitionsColour, 1.5));
+  p.setPen(QPen(repetitions, 1.5));
   p.drawPath(repsLine);
-  p.setPen(QColor(0, 0, 0));
+  p.setPen(text);
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.restore();
 }
@@ -141,7 +146,7 @@ void MonthBars::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const double s = chartScale(naturalSize(), size());
   p.scale(s, s);
-  paintChart(p);
+  paintChart(p, theme_);
 }
 
 }  // namespace nuvelo::ui

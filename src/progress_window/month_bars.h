@@ -7,6 +7,7 @@
 
 #include "progress/progress.h"
 #include "widgets/accessibility.h"
+#include "widgets/theme.h"
 
 namespace nuvelo::ui {
 
@@ -18,7 +19,9 @@ class MonthBars : public QWidget, public AccessibleParts {
   // Months missing from the list (after today) show no bar.
   void setMonths(int year, const std::vector<MonthFigures>& months);
 
-  void paintChart(QPainter& p) const;
+  // The colours it is shown in; light until set.
+  void setTheme(Theme theme);
+  void paintChart(QPainter& p, Theme theme) const;
   static QSize naturalSize() { return {780, 170}; }
   QSize sizeHint() const override { return naturalSize(); }
   QSize minimumSizeHint() const override;
@@ -35,6 +38,7 @@ class MonthBars : public QWidget, public AccessibleParts {
 
  private:
   std::array<std::optional<SpanFigures>, 12> months_{};
+  Theme theme_ = Theme::Light;
 };
 
 }  // namespace nuvelo::ui

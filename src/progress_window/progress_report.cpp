@@ -64,12 +64,12 @@ void ProgressReport::paint(QPainter& p, const QRect& target) const {
   p.save();
   p.translate(40, 72);
   p.scale(kChartScale, kChartScale);
-  chart_.paintChart(p);
+  chart_.paintChart(p, Theme::Light);  // paper is white
   p.restore();
   p.save();
   p.translate(40, 72 + YearChart::naturalSize().height() * kChartScale + 12);
   p.scale(kChartScale, kChartScale);
-  bars_.paintChart(p);
+  bars_.paintChart(p, Theme::Light);
   p.restore();
 
   // The figures in two columns, as the window shows them.

@@ -131,8 +131,20 @@ ProgressWindow::ProgressWindow(Diary& diary, QWidget* parent) : QWidget(parent, 
   chooseSaveFile_ = askSaveFile;
   year_ = shownYear(diary_).value_or(std::clamp(diary_.today().year(), kFirstDiaryYear, kLastDiaryYear));
   buildControls();
+  showTheme();
   fillGoalForm();
   refresh();
+}
+
+// The charts draw their own colours; every other control follows the palette.
+void ProgressWindow::showTheme() {
+  chart_->setTheme(diary_.state.options.theme);
+  bars_->setTheme(diary_.state.options.theme);
+}
+
+void ProgressWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && chart_) showTheme();
 }
 
 void ProgressWindow::addFigure(QGridLayout* grid, int row, int column, Figure figure) {

@@ -109,9 +109,12 @@ class ProgressWindow : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A new theme reaches the window as a change of its palette.
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildControls();
+  void showTheme();
   void render();
   void renderGoal();
   void nameFigures();

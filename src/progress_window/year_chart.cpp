@@ -37,10 +37,9 @@ int shadeOf(std::int64_t minutes) {
   return 4;
 }
 
-QColor shadeColour(int shade) {
-  static const QColor colours[] = {QColor(232, 232, 232), QColor(190, 225, 160), QColor(120, 195, 110),
-                                   QColor(45, 150, 65), QColor(20, 90, 40)};
-  return colours[std::clamp(shade, 0, 4)];
+QColor shadeColour(int shade, Theme theme) {
+  static constexpr Colour shades[] = {Colour::Shade0, Colour::Shade1, Colour::Shade2, Colour::Shade3, Colour::Shade4};
+  return qColour(shades[std::clamp(shade, 0, 4)], theme);
 }
 
 YearChart::YearChart(QWidget* parent) : QWidget(parent) {
@@ -49,6 +48,11 @@ YearChart::YearChart(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("年の記録の図"));
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+}
+
+void YearChart::setTheme(Theme theme) {
+  theme_ = theme;
+  update();
 }
 
 void YearChart::setYear(int year, const std::vector<DayFigures>& days, Date today) {
@@ -140,16 +144,17 @@ void YearChart::outline(QPainter& p, Date d, const QColor& colour) const {
   p.restore();
 }
 
-void YearChart::paintChart(QPainter& p) const {
+void YearChart::paintChart(QPainter& p, Theme theme) const {
+  const QColor text = qColour(Colour::ChartText, theme);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setFont(chartFont(10));
   if (year_ != 0) {
     for (int r = 0; r < 7; ++r) {
-      p.setPen(r == 0 ? kRed : r == 6 ? kBlue : QColor(0, 0, 0));
+      p.setPen(r == 0 ? qColour(Colour::ChartSunday, theme) : r == 6 ? qColour(Colour::ChartSaturday, theme) : text);
       p.drawText(QRect(0, kTop + r * kStep - 1, kLeft - 4, kStep), Qt::AlignRight | Qt::AlignVCenter, kWeekdays[r]);
     }
-    p.setPen(QColor(0, 0, 0));
+    p.setPen(text);
     for (int m = 1; m <= 12; ++m) {
       const QRect first = naturalSquare(*Date::fromYmd(year_, m, 1));
       p.drawText(QRect(first.x(), 0, 3 * kStep, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
@@ -161,20 +166,20 @@ void YearChart::paintChart(QPainter& p) const {
       const QRect r = naturalSquare(d);
       const DayFigures* f = figuresOf(d);
       // Days after today are left out: an outline only.
-      p.setPen(f ? Qt::NoPen : QPen(QColor(200, 200, 200)));
-      p.setBrush(f ? shadeColour(shadeOf(f->minutes)) : QColor(255, 255, 255));
+      p.setPen(f ? Qt::NoPen : QPen(qColour(Colour::ChartLaterEdge, theme)));
+      p.setBrush(f ? shadeColour(shadeOf(f->minutes), theme) : qColour(Colour::ChartLaterDay, theme));
       p.drawRect(f ? r : r.adjusted(0, 0, -1, -1));
     }
-    if (today_.year() == year_) outline(p, today_, kTodayRing);
+    if (today_.year() == year_) outline(p, today_, qColour(Colour::TodayRing, theme));
   }
   // The legend, under the squares.
   int x = kLeft;
   const int y = kTop + 7 * kStep + 8;
   for (int s = 0; s < 5; ++s) {
     p.setPen(Qt::NoPen);
-    p.setBrush(shadeColour(s));
+    p.setBrush(shadeColour(s, theme));
     p.drawRect(QRect(x, y, kCell, kCell));
-    p.setPen(QColor(0, 0, 0));
+    p.setPen(text);
     const QRect text(x + kCell + 4, y - 2, 90, kCell + 4);
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, kShadeNames[s]);
     x += kCell + 4 + p.fontMetrics().horizontalAdvance(kShadeNames[s]) + 14;
@@ -185,11 +190,11 @@ void YearChart::paintChart(QPainter& p) const {
 void YearChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.scale(scale(), scale());
-  paintChart(p);
+  paintChart(p, theme_);
   // The cursor is the screen's alone: the printed page has no focus.
   if (hasFocus() && year_ != 0) {
     p.setRenderHint(QPainter::Antialiasing, false);
-    outline(p, cursor(), kCursorRing);
+    outline(p, cursor(), qColour(Colour::CursorRing, theme_));
   }
 }
 

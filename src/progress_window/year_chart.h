@@ -13,15 +13,16 @@
 #include "calendar/calendar_math.h"
 #include "progress/progress.h"
 #include "widgets/accessibility.h"
+#include "widgets/theme.h"
 
 namespace nuvelo::ui {
 
 // 0 for no minutes, then 1-29, 30-59, 60-119, 120 and more.
 int shadeOf(std::int64_t minutes);
-QColor shadeColour(int shade);
-// The rings around today's square and around the cursor's.
-inline const QColor kTodayRing{0, 0, 0};
-inline const QColor kCursorRing{0, 90, 255};
+QColor shadeColour(int shade, Theme theme = Theme::Light);
+// The rings around today's square and around the cursor's, in the light theme.
+inline const QColor kTodayRing = qColour(Colour::TodayRing, Theme::Light);
+inline const QColor kCursorRing = qColour(Colour::CursorRing, Theme::Light);
 
 class YearChart : public QWidget, public AccessibleParts {
   Q_OBJECT
@@ -46,8 +47,10 @@ class YearChart : public QWidget, public AccessibleParts {
   QString partText(int index) const override;
   int cursorPart() const override;
 
+  // The colours it is shown in; light until set.
+  void setTheme(Theme theme);
   // The whole chart at its natural size, on any painter (screen, printer, image).
-  void paintChart(QPainter& p) const;
+  void paintChart(QPainter& p, Theme theme) const;
   static QSize naturalSize() { return {kLeft + 54 * kStep + 4, kTop + 7 * kStep + kLegendHeight}; }
   QSize sizeHint() const override { return naturalSize(); }
   QSize minimumSizeHint() const override;
@@ -82,6 +85,7 @@ class YearChart : public QWidget, public AccessibleParts {
   // The cursor's day as its tooltip and as the chart's accessible description.
   void announceCursor();
 
+  Theme theme_ = Theme::Light;
   int year_ = 0;
   Date today_;
   std::optional<Date> cursor_;  // in year_

@@ -493,17 +493,17 @@ void EverydayWindowTest::menuOrderAndNames() {
     names << a->objectName();
   }
   QCOMPARE(texts, (QStringList{"累計(&R)", "推移(&G)", "今月(&T)", "検索(&F)", "唱題ﾀｲﾏｰ(&C)", "バックアップ(&B)…",
-                               "祝日を法律どおりに表示(&H)", "起動時は今月を表示(&O)", "通知領域に表示(&N)",
-                               "通知の時刻…", "ログイン時に開く(&L)", "設定(&S)", "終了(&X)"}));
+                               "祝日を法律どおりに表示(&H)", "起動時は今月を表示(&O)", "暗い配色(&D)",
+                               "通知領域に表示(&N)", "通知の時刻…", "ログイン時に開く(&L)", "設定(&S)", "終了(&X)"}));
   QCOMPARE(names, (QStringList{"Menumenu(1)", "mnuProgress", "mnuThisMonth", "mnuSearch", "mnuTimer", "mnuBackup",
-                               "mnuHolidaysByLaw", "mnuStartAtThisMonth", "mnuTrayIcon", "mnuRemindTime",
-                               "mnuLoginStart", "Menumenu(2)", "Menumenu(3)"}));
+                               "mnuHolidaysByLaw", "mnuStartAtThisMonth", "mnuDarkTheme", "mnuTrayIcon",
+                               "mnuRemindTime", "mnuLoginStart", "Menumenu(2)", "Menumenu(3)"}));
   QAccessibleInterface* m = accessible(menu);
   QVERIFY(m);
-  QCOMPARE(m->childCount(), 13);
+  QCOMPARE(m->childCount(), 14);
   for (int i = 0; i < m->childCount(); ++i) QVERIFY(!m->child(i)->text(QAccessible::Name).isEmpty());
   QVERIFY(m->child(4)->text(QAccessible::Name).startsWith(QStringLiteral("唱題ﾀｲﾏｰ")));
-  for (int i : {6, 7, 8, 10}) QVERIFY(m->child(i)->state().checkable);
+  for (int i : {6, 7, 8, 9, 11}) QVERIFY(m->child(i)->state().checkable);
 }
 
 QTEST_MAIN(EverydayWindowTest)

@@ -136,5 +136,25 @@ TEST_F(ThisMonth, WithoutASettingsFileTheChoiceFailsAndStaysAsItWas) {
   EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"ﾒﾆｭｰｴﾗｰ Menumenu"});
 }
 
+TEST_F(ThisMonth, TheThemeIsKeptAcrossARestartAndAnUnknownOneStaysUntilChosen) {
+  ASSERT_TRUE(replaceFileAtomically(settingsPath(folder()), kPern + "[NUVELO]\r\nTHEME=SEPIA\r\n"));
+  ASSERT_TRUE(startDiary(diary, folder()));
+  EXPECT_EQ(diary.state.options.theme, Theme::Light);
+  EXPECT_EQ(settingsBytes(), kPern + "[NUVELO]\r\nTHEME=SEPIA\r\n");
+  for (const auto& [theme, kept] : {std::pair{Theme::Dark, "DARK"}, std::pair{Theme::Light, "LIGHT"}}) {
+    chooseTheme(diary, theme);
+    EXPECT_EQ(diary.state.options.theme, theme);
+    EXPECT_EQ(settingsBytes(), kPern + "[NUVELO]\r\nTHEME=" + kept + "\r\n");
+    Diary next(messages, windows);
+    ASSERT_TRUE(startDiary(next, folder()));
+    EXPECT_EQ(next.state.options.theme, theme);
+  }
+  EXPECT_TRUE(messages.entries.empty());
+  std::filesystem::remove(settingsPath(folder()));
+  chooseTheme(diary, Theme::Dark);
+  EXPECT_EQ(diary.state.options.theme, Theme::Light);
+  EXPECT_EQ(messageTexts(), std::vector<std::u32string>{U"ﾒﾆｭｰｴﾗｰ Menumenu"});
+}
+
 }  // namespace
 }  // namespace nuvelo

@@ -159,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[NUVELO]\r\nTRAY=ON\r\nREMIND=21:30\r\n",
                                   {.trayIcon = true, .remindAt = TimeOfDay{21, 30}}},
                       OptionsCase{"TrayOffAndNoReminder", "[NUVELO]\r\nTRAY=OFF\r\nREMIND=\r\n", {}},
-                      OptionsCase{"NotATimeIsNoReminder", "[NUVELO]\r\nTRAY=on\r\nREMIND=25:00\r\n", {}}),
+                      OptionsCase{"NotATimeIsNoReminder", "[NUVELO]\r\nTRAY=on\r\nREMIND=25:00\r\n", {}},
+                      OptionsCase{"DarkTheme", "[NUVELO]\r\nTHEME=DARK\r\n", {.theme = Theme::Dark}},
+                      OptionsCase{"LightTheme", "[NUVELO]\r\nTHEME=LIGHT\r\n", {}},
+                      OptionsCase{"UnknownThemeIsLight", "[NUVELO]\r\nTHEME=dark\r\n", {}},
+                      OptionsCase{"ThemeInPernDoesNotCount", "[PERN]\r\nTHEME=DARK\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
@@ -189,6 +193,13 @@ TEST(OptionsWrite, OneKeyEachIntoAnExistingFileOnly) {
   ASSERT_TRUE(writeRemindTime(tmp.path(), std::nullopt));
   EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
             pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\nTRAY=ON\r\nREMIND=\r\n");
+  ASSERT_TRUE(writeTheme(tmp.path(), Theme::Dark));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\nTRAY=ON\r\nREMIND=\r\nTHEME=DARK\r\n");
+  EXPECT_EQ(readSettings(tmp.path()).options.theme, Theme::Dark);
+  ASSERT_TRUE(writeTheme(tmp.path(), Theme::Light));
+  EXPECT_EQ(readWholeFile(settingsPath(tmp.path())),
+            pern + "[NUVELO]\r\nHOLIDAYS=TABLE\r\nSTART=SETTING\r\nTIMER=\r\nTRAY=ON\r\nREMIND=\r\nTHEME=LIGHT\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "widgets/theme.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace nuvelo::ui {
+
+namespace {
+
+const QString kDarkStyle = QStringLiteral("Fusion");
+
+}  // namespace
+
+QColor qColour(Rgb rgb) { return {rgb.r, rgb.g, rgb.b}; }
+
+QColor qColour(Colour colour, Theme theme) { return qColour(colourOf(colour, theme)); }
+
+QPalette darkPalette() {
+  const WindowColours& w = darkWindowColours();
+  QPalette p;
+  const struct {
+    QPalette::ColorRole role;
+    Rgb colour;
+  } roles[] = {
+      {QPalette::Window, w.window},
+      {QPalette::WindowText, w.windowText},
+      {QPalette::Base, w.base},
+      {QPalette::AlternateBase, w.alternateBase},
+      {QPalette::Text, w.text},
+      {QPalette::PlaceholderText, w.placeholderText},
+      {QPalette::Button, w.button},
+      {QPalette::ButtonText, w.buttonText},
+      {QPalette::Highlight, w.highlight},
+      {QPalette::HighlightedText, w.highlightedText},
+      {QPalette::ToolTipBase, w.toolTipBase},
+      {QPalette::ToolTipText, w.toolTipText},
+      {QPalette::Link, w.link},
+      {QPalette::LinkVisited, w.linkVisited},
+      {QPalette::BrightText, w.brightText},
+      {QPalette::Light, w.light},
+      {QPalette::Midlight, w.midlight},
+      {QPalette::Mid, w.mid},
+      {QPalette::Dark, w.dark},
+      {QPalette::Shadow, w.shadow},
+  };
+  for (const auto& r : roles) p.setColor(r.role, qColour(r.colour));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, qColour(w.disabledText));
+  p.setColor(QPalette::Disabled, QPalette::Button, qColour(w.window));
+  return p;
+}
+
+ThemeSwitch::ThemeSwitch() : found_(QApplication::palette()), foundStyle_(QApplication::style()->name()) {}
+
+ThemeSwitch::~ThemeSwitch() { apply(Theme::Light); }
+
+bool ThemeSwitch::apply(Theme theme) {
+  if (theme == shown_) return false;
+  shown_ = theme;
+  const QString style = theme == Theme::Dark ? kDarkStyle : foundStyle_;
+  // A new style brings its own palette: the palette follows it.
+  if (QApplication::style()->name().compare(style, Qt::CaseInsensitive) != 0) QApplication::setStyle(style);
+  QApplication::setPalette(theme == Theme::Dark ? darkPalette() : found_);
+  return true;
+}
+
+}  // namespace nuvelo::ui
