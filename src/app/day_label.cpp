@@ -83,28 +83,12 @@ void DayLabel::focusOutEvent(QFocusEvent* event) {
 
 void DayLabel::setToday(bool today) {
   setAccessibleDescription(today ? QStringLiteral("今日") : QString());
-  if (today == today_) return;
-  today_ = today;
-  update();
+  repaintWith(today_, today);
 }
 
-void DayLabel::setTextColour(const QColor& c) {
-  if (c == textColour_) return;
-  textColour_ = c;
-  update();
-}
-
-void DayLabel::setBackgroundColour(const QColor& c) {
-  if (c == backgroundColour_) return;
-  backgroundColour_ = c;
-  update();
-}
-
-void DayLabel::setTodayBackground(const QColor& c) {
-  if (c == todayBackground_) return;
-  todayBackground_ = c;
-  update();
-}
+void DayLabel::setTextColour(const QColor& c) { repaintWith(textColour_, c); }
+void DayLabel::setBackgroundColour(const QColor& c) { repaintWith(backgroundColour_, c); }
+void DayLabel::setTodayBackground(const QColor& c) { repaintWith(todayBackground_, c); }
 
 // The border as a style draws a plain box frame, in the palette's text colour
 // whatever colour the day's text has; four filled strips cost a fraction of

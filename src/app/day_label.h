@@ -50,6 +50,13 @@ class DayLabel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  template <typename T>
+  void repaintWith(T& member, const T& value) {
+    if (member == value) return;
+    member = value;
+    update();
+  }
+
   int day_;
   QString text_;
   QColor textColour_{Qt::black};
