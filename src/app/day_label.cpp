@@ -1,9 +1,11 @@
 #include "app/day_label.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace nuvelo::ui {
 
@@ -14,6 +16,14 @@ QString withoutTrailingBlanks(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QChar(0x3000))) --end;
   return text.left(end);
+}
+
+// Text a box drawing would change before drawing it (tabs to blanks, line
+// breaks to lines, alternatives split at U+009C) takes the box's way.
+bool isOneLine(const QString& text) {
+  return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QChar::LineSeparator || c.unicode() == 0x9c;
+  });
 }
 
 QAccessibleInterface* accessibleDayLabel(const QString& className, QObject* object) {
@@ -107,7 +117,19 @@ void DayLabel::paintEvent(QPaintEvent*) {
     p.fillRect(side, border);
   p.setFont(font());
   p.setPen(textColour_);
-  p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
+  const QRect box = textRect();
+  if (isOneLine(text_)) {
+    // From the baseline where a left-aligned, vertically centred line sits in
+    // the box, clipped to it as that drawing is: the same pixels without
+    // laying the text out in a box.
+    const QFontMetricsF metrics(font(), this);
+    const qreal baseline = box.y() + (box.height() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    p.setClipRect(box);
+    p.drawText(QPointF(box.x(), baseline), text_);
+    p.setClipping(false);
+  } else {
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text_);
+  }
   if (hasFocus()) {
     // The focus frame: dotted, just inside the border, in the border's colour, not the text's.
     p.setPen(QPen(border, 1, Qt::DotLine));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -74,6 +75,8 @@ class EverydayWindowTest : public QObject {
   void dayLineNameLeavesOutItsPadding_data();
   void dayLineNameLeavesOutItsPadding();
   void dayLineBackgroundIsSettable();
+  void dayLineTextSitsAsInItsBox_data();
+  void dayLineTextSitsAsInItsBox();
   void menuOrderAndNames();
 };
 
@@ -482,6 +485,42 @@ void EverydayWindowTest::dayLineBackgroundIsSettable() {
   l->setToday(false);
   l->setBackgroundColour(QColor());
   QCOMPARE(l->grab().toImage(), plain);
+}
+
+void EverydayWindowTest::dayLineTextSitsAsInItsBox_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<double>("points");
+  QTest::addColumn<int>("height");
+  const QString line = QStringLiteral(" 5 土 120分  6000遍 朝の唱題");
+  QTest::newRow("a day") << line << 8.25 << 17;
+  QTest::newRow("drawn smaller") << line << 6.6 << 13;
+  QTest::newRow("taller than its box") << line << 14.25 << 17;
+  QTest::newRow("past its right end") << line + line + line << 8.25 << 17;
+  QTest::newRow("ampersands") << QStringLiteral("12 日 60分 A&B && &") << 8.25 << 17;
+  QTest::newRow("a tab") << QStringLiteral("12\t日") << 8.25 << 17;
+  QTest::newRow("a line break") << QStringLiteral("12\n日") << 8.25 << 17;
+}
+
+// The line's text has the pixels of the same text drawn left-aligned and
+// centred in its text rectangle, clipped to it.
+void EverydayWindowTest::dayLineTextSitsAsInItsBox() {
+  QFETCH(QString, text);
+  QFETCH(double, points);
+  QFETCH(int, height);
+  QWidget page;
+  auto* l = new DayLabel(1, &page);
+  l->setGeometry(0, 0, 297, height);
+  l->setFont(nuvelo::ui::diaryFont(points));
+  l->setTextColour(QColor(0, 0, 255));
+  QPixmap expected = l->grab();
+  {
+    QPainter p(&expected);
+    p.setFont(l->font());
+    p.setPen(l->textColour());
+    p.drawText(l->textRect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+  l->setText(text);
+  QCOMPARE(l->grab().toImage(), expected.toImage());
 }
 
 void EverydayWindowTest::menuOrderAndNames() {
