@@ -357,9 +357,16 @@ void FrmMain::focusStartLine() {
   dayLabel(line)->setFocus(Qt::OtherFocusReason);
 }
 
+// Drawn only when the mark moved: nothing else on the page follows the date.
 void FrmMain::refreshToday() {
+  const auto marks = [this] {
+    std::array<bool, 32> today{};
+    for (int d = 1; d <= 31; ++d) today[static_cast<std::size_t>(d)] = diary_.page.day(d).today;
+    return today;
+  };
+  const std::array<bool, 32> before = marks();
   markToday(diary_);
-  render();
+  if (marks() != before) render();
 }
 
 int FrmMain::msecsToTodayRefresh() const {
