@@ -117,6 +117,9 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("clientArea"));
   client_->setAccessibleName(QStringLiteral("Nuvelo"));
+  // The day lines' font, which they take from the page rather than each set
+  // its own; the controls with another font set theirs.
+  client_->setFont(diaryFont(8.25));
   client_->setFixedSize(twips(kClientWidth), twips(kClientHeight));
   client_->setAutoFillBackground(true);
   QPalette p = client_->palette();
@@ -277,6 +280,7 @@ void FrmMain::buildControls() {
   const QString captions[] = {QStringLiteral("▲"), QStringLiteral("▽")};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QPushButton(captions[i], c);
+    b->setFont(font());  // the window's, not the page's
     name(b, arrayName("cmdTime", i), captions[i]);
     b->setGeometry(twipsRect(2880, i == 0 ? 120 : 360, 375, 255));
     b->setFocusPolicy(Qt::StrongFocus);  // a click leaves the focus on the button, as a key press does
@@ -309,14 +313,12 @@ void FrmMain::buildControls() {
     l->setAccessibleDescription(t.tip);
   }
 
-  const QFont dayFont = diaryFont(8.25);
   for (int d = 1; d <= 31; ++d) {
-    auto* l = new DayLabel(d, c);
+    auto* l = new DayLabel(d, c);  // no background of its own: the window shows through
     l->setObjectName(arrayName("lblDay", d));
     const int left = d <= 15 ? kLeftColumn : kRightColumn;
     const int row = d <= 15 ? d - 1 : d - 16;
     l->setGeometry(twipsRect(left, kDayTop + kDayStep * row, kDayWidth, kDayHeight));
-    l->setFont(dayFont);  // no background of its own: the window shows through
     connect(l, &DayLabel::pressed, this, &FrmMain::pressLine);
     connect(l, &DayLabel::moved, this, [this](int day, DayKey key) {
       if (const auto to = movedDay(diary_.page, day, key)) dayLabel(*to)->setFocus(Qt::OtherFocusReason);
