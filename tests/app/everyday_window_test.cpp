@@ -498,6 +498,7 @@ void EverydayWindowTest::dayLineTextSitsAsInItsBox_data() {
   QTest::newRow("past its right end") << line + line + line << 8.25 << 17;
   QTest::newRow("ampersands") << QStringLiteral("12 日 60分 A&B && &") << 8.25 << 17;
   QTest::newRow("a tab") << QStringLiteral("12\t日") << 8.25 << 17;
+  QTest::newRow("letters from another font or none") << QStringLiteral("12 日 한국어 ไทย 😀") << 8.25 << 17;
   QTest::newRow("a line break") << QStringLiteral("12\n日") << 8.25 << 17;
 }
 
