@@ -1,6 +1,7 @@
 #include "progress_window/progress_window.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "calendar/calendar_math.h"
 #include "diary/campaign_goal.h"
@@ -275,7 +277,19 @@ void ProgressWindow::buildControls() {
   scroll_->setWidget(page);
   // Small enough for 1024×600 at a scale of 1 and 1366×768 at 1.5; the page scrolls within.
   setMinimumSize(kSmallestSize);
-  QSize opening = page->sizeHint().grownBy(QMargins(0, 0, 2, 2));
+}
+
+// At the first showing, the figures hold their texts and the page's width
+// comes from them.
+void ProgressWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!std::exchange(sized_, true)) sizeToPage();
+}
+
+void ProgressWindow::sizeToPage() {
+  // The boxes learn their figures' new widths from posted layout requests.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QSize opening = scroll_->widget()->sizeHint().grownBy(QMargins(0, 0, 2, 2));
   if (const QScreen* s = screen())
     opening = opening.boundedTo(s->availableGeometry().size().shrunkBy(kScreenRoom)).expandedTo(kSmallestSize);
   resize(opening);
