@@ -123,6 +123,8 @@ choose(app, "推移(G)")
 progress = window(app, "記録の推移")
 if progress:
     check("記録の推移's role", progress.get_role_name(), "frame")
+    # The figures' captions are in their names; the caption labels are not in the tree.
+    check("images in 記録の推移", [o.get_name() for o in walk(progress) if o.get_role_name() == "image"], [])
     figure = find(progress, lambda o: o.get_role_name() == "label" and o.get_name().startswith("合計時間"))
     check("合計時間", figure and figure.get_name(), "合計時間 167分")
     chart = find(progress, lambda o: o.get_role_name() == "chart" and o.get_name() == "年の記録の図")

@@ -113,6 +113,17 @@ QString reportFolder() {
 Date dateOf(const QDate& d) { return Date::fromYmd(d.year(), d.month(), d.day()).value_or(Date()); }
 QDate qDateOf(Date d) { return {d.year(), d.month(), d.day()}; }
 
+// The grid of a box of figures, in a plain area: Qt's box would hand a
+// reader the captions, which the figures' names already carry.
+QGridLayout* boxGrid(QGroupBox* box) {
+  auto* around = new QVBoxLayout(box);
+  auto* area = new ClientArea(box);
+  around->addWidget(area);
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  return grid;
+}
+
 }  // namespace
 
 QString keptDateText(const QString& typed) {
@@ -210,14 +221,14 @@ void ProgressWindow::buildControls() {
 
   auto* lower = new QHBoxLayout;
   auto* figures = new QGroupBox(QStringLiteral("記録"), this);
-  auto* grid = new QGridLayout(figures);
+  QGridLayout* grid = boxGrid(figures);
   const int firstColumn = static_cast<int>(kLastOfFirstColumn) + 1;
   for (int i = 0; i < static_cast<int>(Figure::Goal); ++i)
     addFigure(grid, i < firstColumn ? i : i - firstColumn, i < firstColumn ? 0 : 2, static_cast<Figure>(i));
   lower->addWidget(figures, 3);
 
   auto* goal = new QGroupBox(QStringLiteral("目標"), this);
-  auto* goalGrid = new QGridLayout(goal);
+  QGridLayout* goalGrid = boxGrid(goal);
   for (int i = static_cast<int>(Figure::Goal); i < static_cast<int>(kFigureCount); ++i)
     addFigure(goalGrid, i - static_cast<int>(Figure::Goal), 0, static_cast<Figure>(i));
   goalBar_ = new QProgressBar(this);
