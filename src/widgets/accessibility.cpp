@@ -1,6 +1,7 @@
 #include "widgets/accessibility.h"
 
 #include <QAccessible>
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDialog>
 #include <optional>
@@ -54,8 +55,10 @@ class SkippingAccessible : public QAccessibleWidget {
 
 // The role Qt gives a widget of a class of the program's own made straight
 // from QWidget or QDialog, but a window for a QWidget window; none for any
-// other class, whose interface Qt's own factory makes.
+// other class, whose interface Qt's own factory makes. Qt's own classes are
+// left to it whichever factory is asked first (a QMessageBox is a QDialog).
 std::optional<QAccessible::Role> plainRole(const QWidget* w) {
+  if (!QByteArrayView(w->metaObject()->className()).startsWith("nuvelo::")) return std::nullopt;
   const QMetaObject* base = w->metaObject()->superClass();
   if (base == &QDialog::staticMetaObject) return QAccessible::Dialog;
   if (base != &QWidget::staticMetaObject) return std::nullopt;
@@ -63,8 +66,6 @@ std::optional<QAccessible::Role> plainRole(const QWidget* w) {
   return w->isWindow() ? QAccessible::Window : QAccessible::Client;
 }
 
-// Qt's factory is asked before this one, class by class up the chain: a key
-// that reaches here with the object's own class is a class Qt does not know.
 QAccessibleInterface* diaryAccessible(const QString& key, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   // Asked once for each class up the chain: the object's own class decides.
