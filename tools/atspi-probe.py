@@ -38,6 +38,27 @@ def find(o, pred, depth=0):
     return None
 
 
+def walk(o, depth=0):
+    found = [o]
+    if depth <= 14:
+        for c in children(o):
+            found += walk(c, depth + 1)
+    return found
+
+
+SCREEN = Atspi.CoordType.SCREEN
+
+
+def extents(o):
+    return o.get_component_iface().get_extents(SCREEN)
+
+
+def within(e, rect, slack=1):
+    x, y, w, h = rect
+    return (e.x >= x - slack and e.y >= y - slack and e.x + e.width <= x + w + slack
+            and e.y + e.height <= y + h + slack)
+
+
 def states(o):
     return {s.value_nick for s in o.get_state_set().get_states()}
 
@@ -79,15 +100,31 @@ line = find(main, lambda o: o.get_role_name() == "label" and o.get_name().starts
 check("day 4's description", line and line.get_description(), "土曜")
 up = find(main, lambda o: o.get_role_name() == "push button" and o.get_name() == "▲")
 check("▲'s description", up and up.get_description(), "次の月")
-# The emblem's colour blocks are neither named nor shown to a reader.
-shown_blocks = []
-find(main, lambda o: o.get_role_name() == "image" and ("showing" in states(o) or o.get_name()) and shown_blocks.append(o))
-check("colour blocks a reader finds", len(shown_blocks), 0)
+# The emblem's colour blocks are not in the tree: nothing in it is of their
+# kind (an image), lies where they are drawn, or answers a point on them.
+# They are placed in twips beside the month's total of repetitions.
+everything = walk(main)
+check("images in the main window", [o.get_name() for o in everything if o.get_role_name() == "image"], [])
+total = find(main, lambda o: o.get_role_name() == "label" and o.get_name() == "月計 3,000遍")
+if total:
+    t = extents(total)
+    twip = t.width / 1721
+    blocks = [(t.x + (left - 6240) * twip, t.y + (120 - 240) * twip, 255 * twip, 375 * twip) for left in (8172, 8415, 8642)]
+    inside = [o.get_role_name() for o in everything for b in blocks if within(extents(o), b)]
+    check("objects where the colour blocks are", inside, [])
+    client = find(main, lambda o: o.get_role_name() == "filler" and o.get_name() == "Nuvelo")
+    hits = [client.get_component_iface().get_accessible_at_point(int(x + w / 2), int(y + h / 2), SCREEN)
+            for x, y, w, h in blocks]
+    check("objects at the colour blocks' centres", [h.get_role_name() for h in hits if h], [])
+else:
+    failures.append("no month's total of repetitions")
 
 choose(app, "推移(G)")
 progress = window(app, "記録の推移")
 if progress:
     check("記録の推移's role", progress.get_role_name(), "frame")
+    # The figures' captions are in their names; the caption labels are not in the tree.
+    check("images in 記録の推移", [o.get_name() for o in walk(progress) if o.get_role_name() == "image"], [])
     figure = find(progress, lambda o: o.get_role_name() == "label" and o.get_name().startswith("合計時間"))
     check("合計時間", figure and figure.get_name(), "合計時間 167分")
     chart = find(progress, lambda o: o.get_role_name() == "chart" and o.get_name() == "年の記録の図")
@@ -115,4 +152,4 @@ for f in failures:
     print("FAIL:", f)
 if failures:
     sys.exit(1)
-print("read through the accessibility bus: day lines, figures, chart days, window roles")
+print("read through the accessibility bus: day lines, the emblem left out, figures, chart days, window roles")

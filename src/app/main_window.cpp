@@ -22,6 +22,7 @@
 #include "diary/month_page.h"
 #include "progress_window/progress_window.h"
 #include "search_window/search_window.h"
+#include "widgets/accessibility.h"
 #include "widgets/theme.h"
 #include "widgets/widgets.h"
 
@@ -114,7 +115,7 @@ FrmMain::FrmMain(Diary& diary, QWidget* parent) : QMainWindow(parent), diary_(di
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-  client_ = new QWidget(this);
+  client_ = new ClientArea(this);
   client_->setObjectName(QStringLiteral("clientArea"));
   client_->setAccessibleName(QStringLiteral("Nuvelo"));
   // The day lines' font, which they take from the page rather than each set

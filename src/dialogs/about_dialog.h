@@ -14,6 +14,8 @@ class QPushButton;
 namespace nuvelo::ui {
 
 class AboutDialog : public QDialog {
+  Q_OBJECT
+
  public:
   using SysInfoAction = std::function<void(Messages&)>;
   // The texts are read here, at every opening. `sysInfo` runs on ｼｽﾃﾑ情報;

@@ -17,6 +17,8 @@ namespace {
 // frm入力: the minutes and the note of one day. 入力 is the default button,
 // so Enter (either key) records; Esc and the close box leave with nothing.
 class EntryDialog : public QDialog {
+  Q_OBJECT
+
  public:
   EntryDialog(const EntryForm& form, Messages& messages, QWidget* parent, Theme theme);
   const std::optional<DayEntry>& entry() const { return entry_; }
@@ -136,3 +138,5 @@ std::optional<DayEntry> askDayEntry(const EntryForm& form, Messages& messages, Q
 }
 
 }  // namespace nuvelo::ui
+
+#include "entry_dialog.moc"

@@ -19,6 +19,8 @@ constexpr int kCancelButton = 1;
 // frm設定. 設定 is the default button, so Enter saves; Esc, the close box and
 // every other way of closing the window act as ｷｬﾝｾﾙ.
 class SettingsDialog : public QDialog {
+  Q_OBJECT
+
  public:
   SettingsDialog(Diary& diary, QWidget* parent)
       : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -127,3 +129,5 @@ SettingsResult askSettings(Diary& diary, QWidget* parent) {
 }
 
 }  // namespace nuvelo::ui
+
+#include "settings_dialog.moc"

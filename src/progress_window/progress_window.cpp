@@ -1,6 +1,7 @@
 #include "progress_window/progress_window.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "calendar/calendar_math.h"
 #include "diary/campaign_goal.h"
@@ -110,6 +112,17 @@ QString reportFolder() {
 
 Date dateOf(const QDate& d) { return Date::fromYmd(d.year(), d.month(), d.day()).value_or(Date()); }
 QDate qDateOf(Date d) { return {d.year(), d.month(), d.day()}; }
+
+// The grid of a box of figures, in a plain area: Qt's box would hand a
+// reader the captions, which the figures' names already carry.
+QGridLayout* boxGrid(QGroupBox* box) {
+  auto* around = new QVBoxLayout(box);
+  auto* area = new ClientArea(box);
+  around->addWidget(area);
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  return grid;
+}
 
 }  // namespace
 
@@ -208,14 +221,14 @@ void ProgressWindow::buildControls() {
 
   auto* lower = new QHBoxLayout;
   auto* figures = new QGroupBox(QStringLiteral("記録"), this);
-  auto* grid = new QGridLayout(figures);
+  QGridLayout* grid = boxGrid(figures);
   const int firstColumn = static_cast<int>(kLastOfFirstColumn) + 1;
   for (int i = 0; i < static_cast<int>(Figure::Goal); ++i)
     addFigure(grid, i < firstColumn ? i : i - firstColumn, i < firstColumn ? 0 : 2, static_cast<Figure>(i));
   lower->addWidget(figures, 3);
 
   auto* goal = new QGroupBox(QStringLiteral("目標"), this);
-  auto* goalGrid = new QGridLayout(goal);
+  QGridLayout* goalGrid = boxGrid(goal);
   for (int i = static_cast<int>(Figure::Goal); i < static_cast<int>(kFigureCount); ++i)
     addFigure(goalGrid, i - static_cast<int>(Figure::Goal), 0, static_cast<Figure>(i));
   goalBar_ = new QProgressBar(this);
@@ -275,7 +288,19 @@ void ProgressWindow::buildControls() {
   scroll_->setWidget(page);
   // Small enough for 1024×600 at a scale of 1 and 1366×768 at 1.5; the page scrolls within.
   setMinimumSize(kSmallestSize);
-  QSize opening = page->sizeHint().grownBy(QMargins(0, 0, 2, 2));
+}
+
+// At the first showing, the figures hold their texts and the page's width
+// comes from them.
+void ProgressWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!std::exchange(sized_, true)) sizeToPage();
+}
+
+void ProgressWindow::sizeToPage() {
+  // The boxes learn their figures' new widths from posted layout requests.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QSize opening = scroll_->widget()->sizeHint().grownBy(QMargins(0, 0, 2, 2));
   if (const QScreen* s = screen())
     opening = opening.boundedTo(s->availableGeometry().size().shrunkBy(kScreenRoom)).expandedTo(kSmallestSize);
   resize(opening);

@@ -111,9 +111,11 @@ class ProgressWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   // A new theme reaches the window as a change of its palette.
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildControls();
+  void sizeToPage();
   void showTheme();
   void render();
   void renderGoal();
@@ -133,6 +135,7 @@ class ProgressWindow : public QWidget {
   SaveFileChooser chooseSaveFile_;
 
   QScrollArea* scroll_ = nullptr;
+  bool sized_ = false;
   QLabel* lblYear_ = nullptr;
   QPushButton* prevYear_ = nullptr;
   QPushButton* nextYear_ = nullptr;

@@ -1,7 +1,10 @@
 #include "widgets/accessibility.h"
 
 #include <QAccessible>
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QDialog>
+#include <optional>
 
 namespace nuvelo::ui {
 
@@ -20,15 +23,56 @@ class SilentAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text) const override { return {}; }
 };
 
+bool isSilent(const QAccessibleInterface* iface) { return iface && qobject_cast<SilentLabel*>(iface->object()); }
+
+// Qt's interface for a plain widget or dialog, with the silent labels left out
+// of its children: a reader walking the tree never meets them.
+class SkippingAccessible : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+
+  int childCount() const override {
+    int count = 0;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) count += isSilent(QAccessibleWidget::child(i)) ? 0 : 1;
+    return count;
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      QAccessibleInterface* c = QAccessibleWidget::child(i);
+      if (!isSilent(c) && index-- == 0) return c;
+    }
+    return nullptr;
+  }
+  // childAt (QAccessibleObject's) walks child(), so it skips them too.
+  int indexOfChild(const QAccessibleInterface* c) const override {
+    const int at = isSilent(c) ? -1 : QAccessibleWidget::indexOfChild(c);
+    int silentBefore = 0;
+    for (int i = 0; i < at; ++i) silentBefore += isSilent(QAccessibleWidget::child(i)) ? 1 : 0;
+    return at < 0 ? -1 : at - silentBefore;
+  }
+};
+
+// The role Qt gives a widget of a class of the program's own made straight
+// from QWidget or QDialog, but a window for a QWidget window; none for any
+// other class, whose interface Qt's own factory makes. Qt's own classes are
+// left to it whichever factory is asked first (a QMessageBox is a QDialog).
+std::optional<QAccessible::Role> plainRole(const QWidget* w) {
+  if (!QByteArrayView(w->metaObject()->className()).startsWith("nuvelo::")) return std::nullopt;
+  const QMetaObject* base = w->metaObject()->superClass();
+  if (base == &QDialog::staticMetaObject) return QAccessible::Dialog;
+  if (base != &QWidget::staticMetaObject) return std::nullopt;
+  // Qt reads a window made from a plain QWidget as a client area ("filler"), not as a window.
+  return w->isWindow() ? QAccessible::Window : QAccessible::Client;
+}
+
 QAccessibleInterface* diaryAccessible(const QString& key, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   // Asked once for each class up the chain: the object's own class decides.
   if (!w || key != QLatin1String(object->metaObject()->className())) return nullptr;
   if (qobject_cast<SilentLabel*>(w)) return new SilentAccessible(w);
   if (const auto* parts = dynamic_cast<const AccessibleParts*>(object)) return new PartedWidgetAccessible(w, *parts);
-  // Qt reads a window made from a plain QWidget as a client area ("filler"), not as a window.
-  if (w->isWindow() && object->metaObject()->superClass() == &QWidget::staticMetaObject)
-    return new QAccessibleWidget(w, QAccessible::Window);
+  if (const std::optional<QAccessible::Role> role = plainRole(w)) return new SkippingAccessible(w, *role);
   return nullptr;
 }
 
@@ -39,6 +83,10 @@ void installDiaryAccessible() { QAccessible::installFactory(diaryAccessible); }
 // Every program that has the diary's widgets has an application, and Qt asks
 // the factories only once there is one.
 Q_COREAPP_STARTUP_FUNCTION(installDiaryAccessible)
+
+SilentLabel::SilentLabel(QWidget* parent) : QLabel(parent) {}
+SilentLabel::SilentLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {}
 
 class AccessiblePart : public QAccessibleInterface {
  public:

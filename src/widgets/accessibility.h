@@ -27,11 +27,24 @@ class AccessibleParts {
 
 // A label a reader skips: a block of colour, or a caption another object
 // already reads. Its own class, so that its interface is the silent one from
-// the first question on.
+// the first question on. Its parent leaves it out of its children when the
+// parent is of a class of the program's own made straight from QWidget or
+// QDialog (a ClientArea, the dialogs): Qt's interfaces list every child.
+// Made out of line, beside the interfaces' factory, so that whatever links
+// one links the factory too.
 class SilentLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit SilentLabel(QWidget* parent);
+  SilentLabel(const QString& text, QWidget* parent);
+};
+
+// A plain area that holds silent labels: read as Qt reads a QWidget (a client
+// area), less those labels.
+class ClientArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClientArea(QWidget* parent);
 };
 
 // Tells a reader that the cursor of `widget` (an AccessibleParts) moved to `index`.

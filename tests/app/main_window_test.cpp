@@ -21,6 +21,7 @@
 #include "diary/diary.h"
 #include "diary/month_page.h"
 #include "support/fake_windows.h"
+#include "support/reader_tree.h"
 #include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
@@ -490,7 +491,8 @@ void FrmMainTest::shellClosesWindow() {
   QVERIFY(!f.window->isVisible());
 }
 
-// The colour blocks are silent to a reader; ▲ and ▽ keep their names and say where they go.
+// The colour blocks are silent to a reader and out of the client area's
+// children; ▲ and ▽ keep their names and say where they go.
 void FrmMainTest::readerSkipsTheEmblemAndHearsTheArrows() {
   Fixture f;
   for (const char* block : {"Label3", "Label4", "Label5"}) {
@@ -498,6 +500,8 @@ void FrmMainTest::readerSkipsTheEmblemAndHearsTheArrows() {
     QVERIFY2(reader->state().invisible, block);
     QVERIFY2(reader->text(QAccessible::Name).isEmpty(), block);
   }
+  const QStringList faults = nuvelo::testing::silentChildFaults(f.window->clientArea(), QAccessible::Client);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   const struct {
     const char* name;
     const char* text;

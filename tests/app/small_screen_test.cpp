@@ -76,6 +76,7 @@ class SmallScreenTest : public QObject {
   void progressFitsSmallScreens();
   void progressControlsReachableByScrolling();
   void progressChartsFollowTheWidth();
+  void progressOpensWholeWhereItFits();
 };
 
 // Before QApplication, in the process itself: Wine passes no QT_* variables on
@@ -189,6 +190,25 @@ void SmallScreenTest::progressChartsFollowTheWidth() {
   QVERIFY(narrowSquare.width() < wideSquare.width());
   // The square a point lies in is the day found there.
   QCOMPARE(p->chart()->dateAt(narrowSquare.center()), nuvelo::Date::fromYmd(p->year(), 6, 1));
+}
+
+// Opened on a screen with room, 記録の推移 shows its whole page, with nothing to scroll.
+void SmallScreenTest::progressOpensWholeWhereItFits() {
+  Fixture f;
+  QScreen* huge = screenNamed(QStringLiteral("huge"));
+  QVERIFY(huge);
+  nuvelo::ui::ProgressWindow p(f.diary, nullptr);
+  p.setScreen(huge);
+  p.move(huge->availableGeometry().topLeft() + QPoint(20, 20));
+  p.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p));
+  QCOMPARE(p.screen(), huge);
+  QCoreApplication::processEvents();  // the page's layout at the opening size
+  QScrollArea* scroll = p.scrollArea();
+  QVERIFY(huge->availableGeometry().width() > scroll->widget()->width() + 100);
+  QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+  QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+  QVERIFY(scroll->viewport()->rect().contains(QRect(QPoint(0, 0), scroll->widget()->minimumSizeHint())));
 }
 
 QTEST_MAIN(SmallScreenTest)

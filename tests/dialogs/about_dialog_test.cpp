@@ -9,6 +9,7 @@
 #include "platform/sysinfo.h"
 #include "support/fake_windows.h"
 #include "support/modal_answer.h"
+#include "support/reader_tree.h"
 #include "support/recorded_messages.h"
 #include "support/temp_folder.h"
 #include "widgets/widgets.h"
@@ -73,6 +74,9 @@ class AboutDialogTest : public QObject {
       QVERIFY2(w, n);
       QVERIFY2(!w->accessibleName().isEmpty(), n);
     }
+    // The colour blocks keep their names for the tests, but a reader never meets them.
+    const QStringList faults = nuvelo::testing::silentChildFaults(&dlg, QAccessible::Dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 
   void fixedClientAreaWithoutMinMax() {

@@ -22,6 +22,7 @@
 #include "ledger/ledger_file.h"
 #include "platform/atomic_file.h"
 #include "support/modal_answer.h"
+#include "support/reader_tree.h"
 #include "support/recorded_messages.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
@@ -172,6 +173,8 @@ void RecordingWidgets::windowAndControls() {
       QCOMPARE(l->palette().color(QPalette::Window), b.colour);
       QVERIFY(l->text().isEmpty());
     }
+    const QStringList readerFaults = nuvelo::testing::silentChildFaults(d, QAccessible::Dialog);
+    QVERIFY2(readerFaults.isEmpty(), qPrintable(readerFaults.join(QStringLiteral("; "))));
     QVERIFY(!d->accessibleName().isEmpty());
     for (QWidget* w : d->findChildren<QWidget*>())
       QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));

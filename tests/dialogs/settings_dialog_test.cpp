@@ -21,6 +21,7 @@
 #include "diary/month_page.h"
 #include "ledger/settings_file.h"
 #include "support/modal_answer.h"
+#include "support/reader_tree.h"
 #include "support/recorded_messages.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
@@ -211,6 +212,7 @@ class SettingsDialogTest : public QObject {
                QString("%1 colour").arg(b.name));
         expect(!w->accessibleName().isEmpty(), QString("%1 accessible").arg(b.name));
       }
+      for (const QString& f : nuvelo::testing::silentChildFaults(d, QAccessible::Dialog)) faults << "reader: " + f;
       const std::pair<const char*, QString> buttons[] = {{"cmd設定(0)", "設定"}, {"cmd設定(1)", "ｷｬﾝｾﾙ"}};
       const QString buttonTips[] = {"設定を保存します", "設定ダイアログを閉じます"};
       const int buttonLeft[] = {1800, 2760};

@@ -26,6 +26,7 @@
 #include "progress_window/year_chart.h"
 #include "progress_window_fixture.h"
 #include "support/modal_answer.h"
+#include "support/reader_tree.h"
 #include "widgets/widgets.h"
 
 using nuvelo::Date;
@@ -385,7 +386,8 @@ class ProgressWindowTest : public QObject {
   }
 
   // Keyed by Figure in the code, each value carries its caption and itself as
-  // its accessible name, beside a caption label a reader skips.
+  // its accessible name, beside a caption label a reader skips and never
+  // meets among its box's children.
   void figuresKeepTheirCaptions() {
     ProgressFixture f;
     f.start();
@@ -432,6 +434,9 @@ class ProgressWindowTest : public QObject {
       QAccessibleInterface* silent = QAccessible::queryAccessibleInterface(captions.front());
       QVERIFY(silent->state().invisible);
       QVERIFY(silent->text(QAccessible::Name).isEmpty());
+      const QStringList faults =
+          nuvelo::testing::silentChildFaults(captions.front()->parentWidget(), QAccessible::Client);
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
   }
 
