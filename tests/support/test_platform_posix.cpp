@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "support/test_platform.h"
@@ -52,7 +53,11 @@ TestProgramChild::TestProgramChild(const std::string& filter, const char* variab
   std::string setting = std::string(variable) + "=" + value.string();
   // Everything is made before the fork: the child only redirects and runs.
   std::vector<char*> env{setting.data()};
-  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  // Without GoogleTest's sharding variables, which could leave the child's case out.
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (!entry.starts_with("GTEST_TOTAL_SHARDS=") && !entry.starts_with("GTEST_SHARD_INDEX=")) env.push_back(*e);
+  }
   env.push_back(nullptr);
   char* argv[] = {self.data(), filterArgument.data(), nullptr};
   const pid_t pid = ::fork();
