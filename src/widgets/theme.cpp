@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "widgets/widgets.h"
+
 namespace nuvelo::ui {
 
 namespace {
@@ -50,17 +52,36 @@ QPalette darkPalette() {
   return p;
 }
 
-ThemeSwitch::ThemeSwitch() : found_(QApplication::palette()), foundStyle_(QApplication::style()->name()) {}
+namespace {
+
+const DiaryStyle* diaryStyle() { return dynamic_cast<const DiaryStyle*>(QApplication::style()); }
+
+}  // namespace
+
+ThemeSwitch::ThemeSwitch()
+    : found_(QApplication::palette()),
+      foundPaletteSet_(QCoreApplication::testAttribute(Qt::AA_SetPalette)),
+      foundStyle_(diaryStyle() ? diaryStyle()->baseStyle()->name() : QApplication::style()->name()),
+      foundDiaryStyle_(diaryStyle() != nullptr) {}
+
+void ThemeSwitch::useStyle(const QString& key) const {
+  if (foundDiaryStyle_)
+    useDiaryStyle(key);
+  else
+    QApplication::setStyle(key);
+}
 
 ThemeSwitch::~ThemeSwitch() { apply(Theme::Light); }
 
 bool ThemeSwitch::apply(Theme theme) {
   if (theme == shown_) return false;
   shown_ = theme;
-  const QString style = theme == Theme::Dark ? kDarkStyle : foundStyle_;
   // A new style brings its own palette: the palette follows it.
-  if (QApplication::style()->name().compare(style, Qt::CaseInsensitive) != 0) QApplication::setStyle(style);
-  QApplication::setPalette(theme == Theme::Dark ? darkPalette() : found_);
+  useStyle(theme == Theme::Dark ? kDarkStyle : foundStyle_);
+  // Back in the light, a palette the program never set is unset again: a
+  // palette set on the application hides those the platform gives particular
+  // controls (Windows gives the menu bar and the menus their own).
+  QApplication::setPalette(theme == Theme::Dark ? darkPalette() : foundPaletteSet_ ? found_ : QPalette());
   return true;
 }
 

@@ -18,8 +18,9 @@ QPalette darkPalette();
 
 // The application's palette and style in a theme: the light theme is the
 // palette and style the program found, the dark one darkPalette() with the
-// Fusion style, which follows a palette on every system. A palette set on the
-// application reaches every window, open or opened later, as a palette change.
+// Fusion style, which follows a palette on every system (both inside
+// DiaryStyle when the program used it). A palette set on the application
+// reaches every window, open or opened later, as a palette change.
 class ThemeSwitch {
  public:
   ThemeSwitch();
@@ -32,8 +33,12 @@ class ThemeSwitch {
   Theme shown() const { return shown_; }
 
  private:
+  void useStyle(const QString& key) const;
+
   QPalette found_;
-  QString foundStyle_;
+  bool foundPaletteSet_;  // by the program, rather than the platform's own
+  QString foundStyle_;    // the key of the style, inside DiaryStyle or not
+  bool foundDiaryStyle_;
   Theme shown_ = Theme::Light;
 };
 

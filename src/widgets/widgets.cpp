@@ -187,8 +187,8 @@ QIcon DiaryStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
   return QProxyStyle::standardIcon(icon, option, widget);
 }
 
-void useDiaryStyle() {
-  auto* style = new DiaryStyle;
+void useDiaryStyle(const QString& baseStyle) {
+  auto* style = baseStyle.isEmpty() ? new DiaryStyle : new DiaryStyle(baseStyle);
   style->setParent(qApp);  // as QApplication::setStyle would make it
   QApplication::setStyle(style);
 }

@@ -88,8 +88,9 @@ class DiaryStyle : public QProxyStyle {
   mutable QString keptFor_;  // the icon theme they were asked in
 };
 
-// Makes DiaryStyle the application's style, before any window exists.
-void useDiaryStyle();
+// Makes DiaryStyle the application's style, before any window exists: over
+// the style of that key, or the platform's own when none is given.
+void useDiaryStyle(const QString& baseStyle = {});
 
 // The program icon: the emblem's three blocks, blue, yellow and red.
 QIcon programIcon();

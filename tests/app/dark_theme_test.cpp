@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 #include "widgets/theme.h"
+#include "widgets/widgets.h"
 #include "window_session.h"
 
 using nuvelo::Colour;
@@ -40,6 +42,12 @@ QColor darkWindow() { return qColour(nuvelo::darkWindowColours().window); }
 QColor windowColour(const QWidget* w) { return w->palette().color(QPalette::Window); }
 QColor textColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor pixelIn(QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); }
+
+// The key of the style under the program's own, empty when it is not in use.
+QString styleUnderDiaryStyle() {
+  const auto* style = dynamic_cast<const nuvelo::ui::DiaryStyle*>(QApplication::style());
+  return style ? style->baseStyle()->name() : QString();
+}
 
 // The menu item, then the turn of the event loop that hands the application's
 // new palette to every widget.
@@ -93,6 +101,7 @@ class DarkThemeTest : public QObject {
   void aRestartOpensInTheKeptTheme_data();
   void aRestartOpensInTheKeptTheme();
   void thePrintedPageStaysLight();
+  void theMenuBarMenusAndStyleComeBack();
 };
 
 void DarkThemeTest::theItemSitsWithTheOtherChoices() {
@@ -193,6 +202,36 @@ void DarkThemeTest::thePrintedPageStaysLight() {
     }
   QVERIFY(lightEdges > 0);
   QCOMPARE(darkSquares, 0);
+}
+
+// Windows gives the menu bar and the menus palettes of their own, which an
+// application palette hides: back in the light they must be the platform's
+// again, in the style the program started in (also run on the windows platform).
+void DarkThemeTest::theMenuBarMenusAndStyleComeBack() {
+  nuvelo::ui::useDiaryStyle();
+  const QString startStyle = styleUnderDiaryStyle();
+  QVERIFY(!startStyle.isEmpty());
+  Session s(U"199812", ymd(1998, 12, 20));
+  QMenuBar* bar = s.window->menuBar();
+  auto* menu = s.window->findChild<QMenu*>(QStringLiteral("Mmenu"));
+  QVERIFY(menu);
+  const QPalette barBefore = bar->palette();
+  const QPalette menuBefore = menu->palette();
+  const nuvelo::WindowColours& w = nuvelo::darkWindowColours();
+
+  choose(s.action("mnuDarkTheme"));
+  QCOMPARE(styleUnderDiaryStyle(), QStringLiteral("fusion"));
+  for (const QWidget* widget : {static_cast<QWidget*>(bar), static_cast<QWidget*>(menu)}) {
+    QCOMPARE(windowColour(widget), darkWindow());
+    QCOMPARE(textColour(widget), qColour(w.windowText));
+    QCOMPARE(widget->palette().color(QPalette::Highlight), qColour(w.highlight));
+  }
+  QCOMPARE(pixelIn(bar, QPoint(bar->width() - 2, bar->height() / 2)), darkWindow());
+
+  choose(s.action("mnuDarkTheme"));
+  QCOMPARE(styleUnderDiaryStyle(), startStyle);
+  QCOMPARE(bar->palette(), barBefore);
+  QCOMPARE(menu->palette(), menuBefore);
 }
 
 QTEST_MAIN(DarkThemeTest)
