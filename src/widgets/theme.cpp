@@ -76,12 +76,18 @@ ThemeSwitch::~ThemeSwitch() { apply(Theme::Light); }
 bool ThemeSwitch::apply(Theme theme) {
   if (theme == shown_) return false;
   shown_ = theme;
-  // A new style brings its own palette: the palette follows it.
-  useStyle(theme == Theme::Dark ? kDarkStyle : foundStyle_);
-  // Back in the light, a palette the program never set is unset again: a
-  // palette set on the application hides those the platform gives particular
-  // controls (Windows gives the menu bar and the menus their own).
-  QApplication::setPalette(theme == Theme::Dark ? darkPalette() : foundPaletteSet_ ? found_ : QPalette());
+  if (theme == Theme::Dark) {
+    // A new style brings its own palette: the palette follows it. Set on the
+    // application, it also hides those the platform gives particular controls
+    // (Windows gives the menu bar and the menus their own).
+    useStyle(kDarkStyle);
+    QApplication::setPalette(darkPalette());
+  } else {
+    // The other way round: a palette the program never set is unset first,
+    // then the style, which gives those controls the platform's palettes again.
+    QApplication::setPalette(foundPaletteSet_ ? found_ : QPalette());
+    useStyle(foundStyle_);
+  }
   return true;
 }
 

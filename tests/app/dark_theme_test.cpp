@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "app/startup.h"
 #include "app/timer_window.h"
@@ -205,8 +206,8 @@ void DarkThemeTest::thePrintedPageStaysLight() {
 }
 
 // Windows gives the menu bar and the menus palettes of their own, which an
-// application palette hides: back in the light they must be the platform's
-// again, in the style the program started in (also run on the windows platform).
+// application palette hides: back in the light they are drawn as before, in
+// the style the program started in (also run on the windows platform).
 void DarkThemeTest::theMenuBarMenusAndStyleComeBack() {
   nuvelo::ui::useDiaryStyle();
   const QString startStyle = styleUnderDiaryStyle();
@@ -214,9 +215,12 @@ void DarkThemeTest::theMenuBarMenusAndStyleComeBack() {
   Session s(U"199812", ymd(1998, 12, 20));
   QMenuBar* bar = s.window->menuBar();
   auto* menu = s.window->findChild<QMenu*>(QStringLiteral("Mmenu"));
-  QVERIFY(menu);
-  const QPalette barBefore = bar->palette();
-  const QPalette menuBefore = menu->palette();
+  auto* button = s.window->findChild<QWidget*>(QStringLiteral("cmdTime(0)"));
+  QVERIFY(menu && button);
+  const auto drawn = [&] {
+    return std::vector<QImage>{bar->grab().toImage(), menu->grab().toImage(), button->grab().toImage()};
+  };
+  const std::vector<QImage> before = drawn();
   const nuvelo::WindowColours& w = nuvelo::darkWindowColours();
 
   choose(s.action("mnuDarkTheme"));
@@ -230,8 +234,8 @@ void DarkThemeTest::theMenuBarMenusAndStyleComeBack() {
 
   choose(s.action("mnuDarkTheme"));
   QCOMPARE(styleUnderDiaryStyle(), startStyle);
-  QCOMPARE(bar->palette(), barBefore);
-  QCOMPARE(menu->palette(), menuBefore);
+  const std::vector<QImage> after = drawn();
+  for (std::size_t i = 0; i < before.size(); ++i) QCOMPARE(after[i], before[i]);
 }
 
 QTEST_MAIN(DarkThemeTest)
