@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the running diary through the accessibility bus, as a screen reader
-does: a day line's description, the windows' roles, a figure's value and the
-year chart's days. Exits 1 with what differed."""
+does: a day line's description and focus, the windows' roles, a figure's
+value and the year chart's days. Exits 1 with what differed."""
+import subprocess
 import sys
 import time
 import warnings
@@ -98,6 +99,35 @@ line = find(main, lambda o: o.get_role_name() == "label" and o.get_name().starts
 check("day 3's description", line and line.get_description(), "祝日: 憲法記念日、記念日: ｒｕｒｉの日")
 line = find(main, lambda o: o.get_role_name() == "label" and o.get_name().startswith(" 4 土"))
 check("day 4's description", line and line.get_description(), "土曜")
+# The focus: every line can take it, and the line given it says so while
+# the one that had it no longer does.
+first = find(main, lambda o: o.get_role_name() == "label" and o.get_name().startswith(" 1 水"))
+check("day 1's line focusable", first and "focusable" in states(first), True)
+check("day 4's line focusable", line and "focusable" in states(line), True)
+if first and line:
+    # No window manager here: the window is made the active one, as a click
+    # on it would on a desktop.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Nuvelo$", "windowfocus"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    for _ in range(50):
+        if "active" in states(main):
+            break
+        time.sleep(0.1)
+    check("the main window active", "active" in states(main), True)
+    first.get_component_iface().grab_focus()
+    for _ in range(50):
+        if "focused" in states(first):
+            break
+        time.sleep(0.1)
+    check("day 1's line focused", "focused" in states(first), True)
+    check("day 4's line focused", "focused" in states(line), False)
+    line.get_component_iface().grab_focus()
+    for _ in range(50):
+        if "focused" in states(line):
+            break
+        time.sleep(0.1)
+    check("day 4's line focused after grab_focus", "focused" in states(line), True)
+    check("day 1's line focused after day 4's", "focused" in states(first), False)
 up = find(main, lambda o: o.get_role_name() == "push button" and o.get_name() == "▲")
 check("▲'s description", up and up.get_description(), "次の月")
 # The emblem's colour blocks are not in the tree: nothing in it is of their
@@ -152,4 +182,4 @@ for f in failures:
     print("FAIL:", f)
 if failures:
     sys.exit(1)
-print("read through the accessibility bus: day lines, the emblem left out, figures, chart days, window roles")
+print("read through the accessibility bus: day lines and their focus, the emblem left out, figures, chart days, window roles")
