@@ -64,6 +64,15 @@ def states(o):
     return {s.value_nick for s in o.get_state_set().get_states()}
 
 
+def wait_until(condition):
+    """What the bus reports follows the diary's event loop: asks again for up to 5 s."""
+    for _ in range(50):
+        if condition():
+            return True
+        time.sleep(0.1)
+    return condition()
+
+
 def the_diary():
     desktop = Atspi.get_desktop(0)
     for _ in range(100):
@@ -109,24 +118,12 @@ if first and line:
     # on it would on a desktop.
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Nuvelo$", "windowfocus"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    for _ in range(50):
-        if "active" in states(main):
-            break
-        time.sleep(0.1)
-    check("the main window active", "active" in states(main), True)
+    check("the main window active", wait_until(lambda: "active" in states(main)), True)
     first.get_component_iface().grab_focus()
-    for _ in range(50):
-        if "focused" in states(first):
-            break
-        time.sleep(0.1)
-    check("day 1's line focused", "focused" in states(first), True)
+    check("day 1's line focused", wait_until(lambda: "focused" in states(first)), True)
     check("day 4's line focused", "focused" in states(line), False)
     line.get_component_iface().grab_focus()
-    for _ in range(50):
-        if "focused" in states(line):
-            break
-        time.sleep(0.1)
-    check("day 4's line focused after grab_focus", "focused" in states(line), True)
+    check("day 4's line focused after grab_focus", wait_until(lambda: "focused" in states(line)), True)
     check("day 1's line focused after day 4's", "focused" in states(first), False)
 up = find(main, lambda o: o.get_role_name() == "push button" and o.get_name() == "▲")
 check("▲'s description", up and up.get_description(), "次の月")
@@ -163,11 +160,7 @@ if progress:
         check("15 June", chart.get_child_at_index(166).get_name(), "2024/06/15(土) 107分 5,350遍 朝の勤行")
         # With the focus the cursor's day (1 January: today is not in 2024) is the focused one.
         chart.get_component_iface().grab_focus()
-        for _ in range(50):
-            if "focused" in states(chart.get_child_at_index(0)):
-                break
-            time.sleep(0.1)
-        check("1 January focused", "focused" in states(chart.get_child_at_index(0)), True)
+        check("1 January focused", wait_until(lambda: "focused" in states(chart.get_child_at_index(0))), True)
     else:
         failures.append("no year chart")
     bars = find(progress, lambda o: o.get_role_name() == "chart" and o.get_name() == "月ごとの記録の図")
